@@ -1,0 +1,21 @@
+#pragma once
+// Each qztool subcommand adds itself to the parser and, when chosen, sets the
+// action that main() runs. An action returns the exit status.
+#include <CLI/CLI.hpp>
+
+#include <functional>
+
+namespace rv::cli {
+
+using Action = std::function<int()>;
+
+// Exit statuses.
+inline constexpr int ExitDone = 0;
+inline constexpr int ExitFailed = 1;
+inline constexpr int ExitUsage = 2;
+inline constexpr int ExitInterrupted = 130;
+
+void AddInfoCommand(CLI::App& app, Action& action);
+void AddConvertCommand(CLI::App& app, Action& action);
+
+} // namespace rv::cli

@@ -1,0 +1,29 @@
+#pragma once
+// The core reports every failure as one of these exceptions; only the front
+// ends turn them into message boxes or exit codes.
+#include <stdexcept>
+#include <string>
+
+namespace rv {
+
+// A condition the program tests, shown in a plain message box
+// ("NMol is different!", "a.qz is not QZ file!").
+class Refusal : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A text that does not convert to a number, shown in an error box
+// ("'x' is not a valid integer value").
+class ConversionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A file that cannot be opened, read or written; the message names the file.
+class FileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+} // namespace rv

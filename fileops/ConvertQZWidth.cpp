@@ -1,0 +1,35 @@
+#include "fileops/ConvertQZWidth.h"
+
+#include "qzformat/QZReader.h"
+#include "qzformat/QZWriter.h"
+
+namespace rv {
+
+RunOutcome ConvertQZWidth(const FileOpPaths& paths, const RunContext& ctx)
+{
+    if (!FieldsFilled({&paths.input1, &paths.output}))
+        return RunOutcome::Nothing;
+    RefuseOutputNamingInput(paths.output, {&paths.input1});
+
+    QZReader input(paths.input1);
+    const QZWidth outWidth = input.width() == QZWidth::QZ16 ? QZWidth::QZ32 : QZWidth::QZ16;
+    const TQZHeader& header = input.header();
+    CheckHeaderFits(header, outWidth);
+
+    QZWriter output(paths.output, outWidth);
+    output.writeHeader(header);
+    output.writeSizes(input.readSizes());
+
+    SceneBuffers scene(header);
+    const RunOutcome outcome = RunSceneLoop(ctx.progress, "Now converting QZ...", header.NScene, [&](int) {
+        input.readScene(scene.atoms, scene.bonds);
+        output.writeScene(scene.atoms, scene.bonds);
+    });
+    if (outcome != RunOutcome::Done)
+        return outcome;
+    output.finish();
+    ctx.shell.open(paths.output);
+    return RunOutcome::Done;
+}
+
+} // namespace rv

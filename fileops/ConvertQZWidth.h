@@ -1,0 +1,10 @@
+#pragma once
+#include "common/RunContext.h"
+#include "fileops/FileOpFrame.h"
+
+namespace rv {
+
+// Rewrites Input 1 in the other width (QZ16 -> QZ32, QZ32 -> QZ16) as Output.
+RunOutcome ConvertQZWidth(const FileOpPaths& paths, const RunContext& ctx);
+
+} // namespace rv

@@ -1,0 +1,51 @@
+#pragma once
+// What the six file operations share: the paths of the page, the refusal of
+// an output that names an input, scene buffers, and the scene loop under the
+// progress protocol.
+#include "common/RunContext.h"
+#include "qzformat/QZRecords.h"
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace rv {
+
+// The texts of the page's three path fields, exactly as typed.
+struct FileOpPaths {
+    std::string input1;
+    std::string input2;
+    std::string output;
+};
+
+// True when none of the required fields is the empty string.
+bool FieldsFilled(std::initializer_list<const std::string*> fields);
+
+// Refuses an output that is, on disk, one of the inputs: creating the
+// output would empty it.
+void RefuseOutputNamingInput(const std::string& output, std::initializer_list<const std::string*> inputs);
+
+// One scene of a header's sizes, allocated once per run: coordinates and
+// colours 0, bonds unused.
+struct SceneBuffers {
+    explicit SceneBuffers(const TQZHeader& h);
+    std::vector<TAtomRecord> atoms;
+    std::vector<TBondRecord> bonds;
+};
+
+// The bar for step k of `steps`: k x 100 / steps, rounded down.
+int DefaultPosition(std::int64_t k, std::int64_t steps);
+
+// Runs steps 1..`steps` under the progress protocol: before each step the
+// bar moves to position(k) and the user may stop the run. The progress
+// display ends however the loop ends. Returns Done or Stopped.
+RunOutcome RunSceneLoop(Progress& progress, const std::string& caption, int steps,
+                        const std::function<int(int)>& position, const std::function<void(int)>& doStep);
+
+// The same with the default bar.
+RunOutcome RunSceneLoop(Progress& progress, const std::string& caption, int steps,
+                        const std::function<void(int)>& doStep);
+
+} // namespace rv

@@ -1,0 +1,53 @@
+#pragma once
+// An input QZ file of either width: identified by its signature, header read
+// on opening, then the size table and the scenes front to back.
+#include "qzformat/QZRecords.h"
+
+#include <fstream>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace rv {
+
+class QZReader {
+public:
+    // Opens the file, tests its signature and reads its header. Throws
+    // Refusal "<path> is not QZ file!" (path exactly as given) when the file
+    // cannot be opened or carries neither signature, and FileError when it
+    // ends inside its header or its header holds a negative count.
+    explicit QZReader(std::string path);
+    ~QZReader();
+    QZReader(const QZReader&) = delete;
+    QZReader& operator=(const QZReader&) = delete;
+
+    const std::string& path() const { return path_; }
+    QZWidth width() const { return width_; }
+    const TQZHeader& header() const { return header_; }
+
+    // The size table, right after the header. Throws FileError when the file ends first.
+    std::vector<double> readSizes();
+
+    // Reads the next scene into buffers of AtomsPerScene and NBond records.
+    // Throws FileError naming the file and the scene when the file ends first.
+    void readScene(std::span<TAtomRecord> atoms, std::span<TBondRecord> bonds);
+
+    // Passes over the next `count` scenes without decoding them.
+    void skipScenes(int count);
+
+    // Scenes read or skipped so far.
+    int scenesDone() const { return scenesDone_; }
+
+private:
+    [[noreturn]] void throwEndsInsideScene(int scene) const;
+
+    std::string path_;
+    std::unique_ptr<char[]> buffer_;
+    std::ifstream in_;
+    QZWidth width_ = QZWidth::QZ32;
+    TQZHeader header_;
+    int scenesDone_ = 0;
+};
+
+} // namespace rv
