@@ -40,7 +40,7 @@ std::string JsonString(const std::string& text)
 
 QZFileInfo InspectQZFile(const std::string& path)
 {
-    QZReader reader(path);
+    QZReader reader(path, QZReader::Reading::HeaderOnly);
     QZFileInfo info;
     info.path = path;
     info.width = reader.width();

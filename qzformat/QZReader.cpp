@@ -6,12 +6,14 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
+
 namespace rv {
 namespace {
 constexpr std::size_t StreamBufferBytes = 1 << 20;
 }
 
-QZReader::QZReader(std::string path)
+QZReader::QZReader(std::string path, Reading reading)
     : path_(std::move(path)), buffer_(new char[StreamBufferBytes])
 {
     in_.rdbuf()->pubsetbuf(buffer_.get(), StreamBufferBytes);
@@ -27,15 +29,28 @@ QZReader::QZReader(std::string path)
         if (count < 0)
             throw FileError(fmt::format("The file {} has a damaged header: {} is {}.", path_, name, count));
     }
+    std::error_code ec;
+    fileBytes_ = static_cast<std::int64_t>(std::filesystem::file_size(path_, ec));
+    if (ec)
+        fileBytes_ = -1;  // not a regular file (a pipe): the reads will tell
+    if (reading == Reading::HeaderOnly || fileBytes_ < 0)
+        return;
+    const std::int64_t beforeScenes = FileBytesBeforeScenes(header_, width_);
+    if (fileBytes_ < beforeScenes)
+        throwEndsInsideSizes();
+    if (header_.NScene > 0 && fileBytes_ < beforeScenes + SceneBytes(header_, width_))
+        throwEndsInsideScene(1);
 }
 
 QZReader::~QZReader() = default;
 
 std::vector<double> QZReader::readSizes()
 {
+    if (fileBytes_ >= 0 && fileBytes_ < FileBytesBeforeScenes(header_, width_))
+        throwEndsInsideSizes();
     std::vector<double> sizes(SizeCount(header_));
     if (!ReadSizes(in_, static_cast<std::int64_t>(sizes.size()), sizes.data()))
-        throw FileError(fmt::format("The file {} ends inside its size table.", path_));
+        throwEndsInsideSizes();
     return sizes;
 }
 
@@ -59,6 +74,11 @@ void QZReader::skipScenes(int count)
             throwEndsInsideScene(scene);
         scenesDone_ = scene;
     }
+}
+
+void QZReader::throwEndsInsideSizes() const
+{
+    throw FileError(fmt::format("The file {} ends inside its size table.", path_));
 }
 
 void QZReader::throwEndsInsideScene(int scene) const

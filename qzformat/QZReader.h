@@ -13,11 +13,16 @@ namespace rv {
 
 class QZReader {
 public:
+    // What the caller means to read: with Scenes, a file too short for its
+    // size table and its first scene is refused on opening, before anything
+    // is sized by its header (a damaged count could ask for gigabytes).
+    enum class Reading { Scenes, HeaderOnly };
+
     // Opens the file, tests its signature and reads its header. Throws
     // Refusal "<path> is not QZ file!" (path exactly as given) when the file
     // cannot be opened or carries neither signature, and FileError when it
     // ends inside its header or its header holds a negative count.
-    explicit QZReader(std::string path);
+    explicit QZReader(std::string path, Reading reading = Reading::Scenes);
     ~QZReader();
     QZReader(const QZReader&) = delete;
     QZReader& operator=(const QZReader&) = delete;
@@ -41,12 +46,14 @@ public:
 
 private:
     [[noreturn]] void throwEndsInsideScene(int scene) const;
+    [[noreturn]] void throwEndsInsideSizes() const;
 
     std::string path_;
     std::unique_ptr<char[]> buffer_;
     std::ifstream in_;
     QZWidth width_ = QZWidth::QZ32;
     TQZHeader header_;
+    std::int64_t fileBytes_ = -1;  // -1: not known
     int scenesDone_ = 0;
 };
 

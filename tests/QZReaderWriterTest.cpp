@@ -1,11 +1,14 @@
 #include "common/Errors.h"
 #include "qzformat/QZReader.h"
+#include "qzformat/QZSignature.h"
+#include "qzformat/QZStreams.h"
 #include "qzformat/QZWriter.h"
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace rv {
 namespace {
@@ -70,6 +73,29 @@ TEST_F(QZReaderWriter, DamagedHeadersAreRefused)
     bytes[32 + 4 + 3] = 0x80;  // NMol negative
     test::WriteBytes(path, bytes);
     EXPECT_THROW(QZReader{path}, FileError);
+
+    // Counts far beyond the file's length are refused before anything is
+    // sized by them: the size table of MolType 0, then scene 1.
+    struct {
+        TQZHeader header;
+        const char* message;
+    } const beyond[] = {
+        {test::MakeHeader(0, 200000000, 0, 1), "ends inside its size table"},
+        {test::MakeHeader(1, 2000000000, 0, 1), "ends inside scene 1"},
+    };
+    for (const auto& c : beyond) {
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << QZ32Signature;
+            WriteHeader(out, QZWidth::QZ32, c.header);
+        }
+        try {
+            QZReader reader(path);
+            FAIL();
+        } catch (const FileError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
 
     test::WriteText(path, "hello");
     try {
