@@ -88,6 +88,8 @@ TEST_F(QZReaderWriter, DamagedHeadersAreRefused)
             std::ofstream out(path, std::ios::binary);
             out << QZ32Signature;
             WriteHeader(out, QZWidth::QZ32, c.header);
+            if (c.header.MolType == 1)
+                out << std::string(8, '\0');  // the one size entry
         }
         try {
             QZReader reader(path);
