@@ -1,0 +1,75 @@
+#include "fuzz/ExerciseQZInput.h"
+
+#include "common/Errors.h"
+#include "fileops/ConvertQZWidth.h"
+#include "qzformat/QZFileInfo.h"
+#include "qzformat/QZReader.h"
+
+#include <fstream>
+#include <vector>
+
+namespace rv::fuzz {
+namespace {
+
+class SilentProgress : public Progress {
+public:
+    void begin(const std::string&) override {}
+    bool step(int) override { return true; }
+    void end() override {}
+    void requestStop() override {}
+};
+
+class SilentShell : public DesktopShell {
+public:
+    void open(const std::string&) override {}
+};
+
+class SilentNotices : public Notices {
+public:
+    void message(const std::string&) override {}
+    void error(const std::string&) override {}
+};
+
+void ReadEveryScene(const std::string& path)
+{
+    QZReader reader(path);
+    reader.readSizes();
+    std::vector<TAtomRecord> atoms(static_cast<std::size_t>(AtomsPerScene(reader.header())));
+    std::vector<TBondRecord> bonds(static_cast<std::size_t>(reader.header().NBond));
+    for (int k = 0; k < reader.header().NScene; ++k)
+        reader.readScene(atoms, bonds);
+}
+
+// The failures a damaged file may rightly cause; anything else escapes.
+template <typename Run>
+void ExpectingRefusals(Run run)
+{
+    try {
+        run();
+    } catch (const Refusal&) {
+    } catch (const FileError&) {
+    }
+}
+
+} // namespace
+
+void ExerciseQZInput(const std::uint8_t* data, std::size_t size, const std::string& folder)
+{
+    const std::string input = folder + "/input.qz";
+    {
+        std::ofstream out(input, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    ExpectingRefusals([&] {
+        const QZFileInfo info = InspectQZFile(input);
+        FormatInfoText(info);
+        FormatInfoJson(info);
+    });
+    ExpectingRefusals([&] { ReadEveryScene(input); });
+    SilentProgress progress;
+    SilentShell shell;
+    SilentNotices notices;
+    ExpectingRefusals([&] { ConvertQZWidth({input, "", folder + "/output.qz"}, {progress, shell, notices}); });
+}
+
+} // namespace rv::fuzz
