@@ -1,0 +1,22 @@
+#pragma once
+// The Make-QZ run: the position file's scenes, coloured and bonded, written
+// as a QZ file in the chosen width.
+#include "common/RunContext.h"
+#include "make/MakeInputs.h"
+
+namespace rv {
+
+// Converts every text of `inputs` and refuses bad values before the output
+// is created (Refusal, ConversionError, FileError). `defaultColor` is the
+// default colour of the second group that outlives runs: it takes the
+// colour field's value while that field is enabled.
+//
+// Returns Nothing when the position or QZ name is empty; Stopped when the
+// user stopped the run or the bond table overflowed before the last scene,
+// the QZ file then holding the complete scenes written; Done when every
+// scene was written and the file handed to ctx.shell. A position or mask
+// file that ends inside the scenes throws FileError naming the file and
+// the scene, and the QZ file keeps the complete scenes.
+RunOutcome MakeQZ(const MakeInputs& inputs, int& defaultColor, const RunContext& ctx);
+
+} // namespace rv

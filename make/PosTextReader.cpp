@@ -1,0 +1,207 @@
+#include "make/PosTextReader.h"
+
+#include "common/TextToNumber.h"
+
+#include <cstring>
+
+namespace rv {
+namespace {
+
+// White space of the C locale: blanks, tabs and line ends all separate numbers.
+constexpr bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// Messages quote the bad word; a runaway word is cut to this length.
+constexpr std::size_t BadWordChars = 40;
+
+} // namespace
+
+PosTextReader::PosTextReader() = default;
+
+PosTextReader::PosTextReader(const std::string& path)
+{
+    open(path);
+}
+
+PosTextReader::~PosTextReader()
+{
+    close();
+}
+
+bool PosTextReader::open(const std::string& path)
+{
+    close();
+    path_ = path;
+    file_ = std::fopen(path.c_str(), "rb");
+    if (!file_)
+        return false;
+    // The reader has its own large buffer; the FILE's would only add a copy.
+    std::setvbuf(file_, nullptr, _IONBF, 0);
+    if (!buffer_)
+        buffer_ = std::make_unique_for_overwrite<char[]>(BufferBytes);
+    rewind();
+    // A folder opens but cannot be read.
+    refill();
+    if (std::ferror(file_)) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+void PosTextReader::close()
+{
+    if (file_)
+        std::fclose(file_);
+    file_ = nullptr;
+    pos_ = end_ = nullptr;
+    endOfFile_ = true;
+    failure_ = Failure::None;
+    badWord_.clear();
+}
+
+void PosTextReader::rewind()
+{
+    failure_ = Failure::None;
+    badWord_.clear();
+    if (!file_)
+        return;
+    std::rewind(file_);
+    pos_ = end_ = buffer_.get();
+    endOfFile_ = false;
+}
+
+// Keeps the unread rest of the buffer and appends what the file has next.
+// False when nothing more came: the end of the file, a read error, or a
+// buffer already full of one unfinished word.
+bool PosTextReader::refill()
+{
+    if (endOfFile_)
+        return false;
+    char* base = buffer_.get();
+    const std::size_t kept = static_cast<std::size_t>(end_ - pos_);
+    if (kept == BufferBytes)
+        return false;
+    std::memmove(base, pos_, kept);
+    const std::size_t wanted = BufferBytes - kept;
+    const std::size_t got = std::fread(base + kept, 1, wanted, file_);
+    pos_ = base;
+    end_ = base + kept + got;
+    if (got < wanted)
+        endOfFile_ = true;
+    return got > 0;
+}
+
+void PosTextReader::fail(Failure failure, std::string_view word)
+{
+    failure_ = failure;
+    badWord_.assign(word.substr(0, BadWordChars));
+    if (word.size() > BadWordChars)
+        badWord_ += "...";
+}
+
+// The next whitespace-separated word, or a failed reader.
+std::string_view PosTextReader::nextWord()
+{
+    for (;;) {
+        while (pos_ < end_ && IsSpace(*pos_))
+            ++pos_;
+        if (pos_ < end_)
+            break;
+        if (!refill()) {
+            fail(file_ && std::ferror(file_) ? Failure::ReadError : Failure::End);
+            return {};
+        }
+    }
+    const char* p = pos_;
+    for (;;) {
+        while (p < end_ && !IsSpace(*p))
+            ++p;
+        if (p < end_ || endOfFile_)
+            break;
+        // The word may go on beyond the buffer.
+        const std::ptrdiff_t scanned = p - pos_;
+        if (!refill())
+            break;
+        p = pos_ + scanned;
+    }
+    const std::string_view word(pos_, static_cast<std::size_t>(p - pos_));
+    pos_ = p;
+    if (p == end_ && !endOfFile_) {
+        fail(Failure::NotANumber, word);  // longer than the whole buffer
+        return {};
+    }
+    if (std::ferror(file_)) {
+        fail(Failure::ReadError);
+        return {};
+    }
+    return word;
+}
+
+bool PosTextReader::readInt(int& value)
+{
+    if (failed())
+        return false;
+    const std::string_view word = nextWord();
+    if (failed())
+        return false;
+    // A word of the file holds no blanks, so the field conversion's grammar
+    // is exactly the file's.
+    if (!TryStrToInt(word, value)) {
+        fail(Failure::NotANumber, word);
+        return false;
+    }
+    return true;
+}
+
+bool PosTextReader::readReal(double& value)
+{
+    if (failed())
+        return false;
+    const std::string_view word = nextWord();
+    if (failed())
+        return false;
+    if (!TryStrToFloat(word, value)) {
+        fail(Failure::NotANumber, word);
+        return false;
+    }
+    return true;
+}
+
+std::string PosTextReader::readLine()
+{
+    std::string line;
+    if (failed() || !file_)
+        return line;
+    bool consumed = false;
+    for (;;) {
+        if (pos_ == end_ && !refill()) {
+            if (!consumed)
+                fail(std::ferror(file_) ? Failure::ReadError : Failure::End);
+            return line;
+        }
+        const char c = *pos_++;
+        consumed = true;
+        if (c == '\n') {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            return line;
+        }
+        if (line.size() == PreviewLineChars) {
+            // One more character fits only as the carriage return of the line end.
+            if (pos_ == end_)
+                refill();
+            if (c == '\r' && pos_ < end_ && *pos_ == '\n') {
+                ++pos_;
+                return line;
+            }
+            fail(Failure::LongLine);
+            return line;
+        }
+        line.push_back(c);
+    }
+}
+
+} // namespace rv

@@ -1,0 +1,79 @@
+#pragma once
+// A reader of position and mask files: whitespace-separated numbers read
+// through one large buffer, parsed in the C locale. Like a text stream, it
+// fails on a missing or malformed number and then reads nothing more until
+// it is rewound.
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace rv {
+
+class PosTextReader {
+public:
+    static constexpr std::size_t BufferBytes = std::size_t{1} << 20;
+    // Longest line the head preview keeps.
+    static constexpr std::size_t PreviewLineChars = 255;
+
+    // Why reading stopped.
+    enum class Failure {
+        None,
+        End,          // the file ended before the number (or line)
+        NotANumber,   // a word that is not a number of the kind asked for
+        LongLine,     // a preview line longer than PreviewLineChars
+        ReadError,    // the system could not read the file
+    };
+
+    PosTextReader();
+    explicit PosTextReader(const std::string& path);
+    ~PosTextReader();
+    PosTextReader(const PosTextReader&) = delete;
+    PosTextReader& operator=(const PosTextReader&) = delete;
+
+    // Closes the current file and opens `path`, positioned at its start.
+    // False when it cannot be opened or read (missing, no access, a folder).
+    bool open(const std::string& path);
+    void close();
+    bool isOpen() const { return file_ != nullptr; }
+    const std::string& path() const { return path_; }
+
+    // Clears the failed state and goes back to the start of the file.
+    void rewind();
+
+    bool failed() const { return failure_ != Failure::None; }
+    Failure failure() const { return failure_; }
+    // The word that was no number (cut short when very long), for messages.
+    const std::string& badWord() const { return badWord_; }
+
+    // Skip white space, then read one word as a number. An integer is
+    // [+-]?digits within int (32 bits); a real is [+-]?(digits[.[digits]]|.digits)
+    // with an optional exponent, finite. On failure the value is untouched,
+    // the reader fails and returns false.
+    bool readInt(int& value);
+    bool readReal(double& value);
+
+    // One line for the head preview: up to the next line feed, which is not
+    // kept, nor a carriage return just before it. A line longer than
+    // PreviewLineChars gives its first PreviewLineChars characters and fails
+    // the reader; so does the end of the file when no character is left.
+    // A failed reader gives empty lines.
+    std::string readLine();
+
+private:
+    std::string_view nextWord();
+    bool refill();
+    void fail(Failure failure, std::string_view word = {});
+
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    std::unique_ptr<char[]> buffer_;
+    const char* pos_ = nullptr;
+    const char* end_ = nullptr;
+    bool endOfFile_ = false;
+    Failure failure_ = Failure::None;
+    std::string badWord_;
+};
+
+} // namespace rv
