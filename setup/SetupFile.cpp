@@ -1,0 +1,141 @@
+#include "setup/SetupFile.h"
+
+#include "common/Errors.h"
+#include "common/Paths.h"
+#include "make/MakePage.h"
+#include "setup/IgnoringCase.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+namespace rv {
+namespace {
+
+constexpr std::string_view RegionCenterKey = "RegeonCenter(0,0,0)";
+constexpr std::string_view MaskFileKey = "MaskFile";
+constexpr std::array<std::string_view, 3> BondLengthKeys = {"BondLength(1-1)", "BondLength(1-2)", "BondLength(2-2)"};
+constexpr std::array<MakeField, 3> BondLengthFields = {MakeField::BondLength11, MakeField::BondLength12,
+                                                       MakeField::BondLength22};
+
+bool IsFolder(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
+// The first layout line whose name (its text before the first "=") is the
+// key, letter case ignored; the layout's size when there is none.
+std::size_t FindKeyLine(const std::vector<std::string>& layout, std::string_view key)
+{
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        const auto eq = layout[i].find('=');
+        if (eq != std::string::npos && EqualIgnoringCase(std::string_view(layout[i]).substr(0, eq), key))
+            return i;
+    }
+    return layout.size();
+}
+
+std::optional<std::string> KeyValue(const std::vector<std::string>& layout, std::string_view key)
+{
+    const std::size_t line = FindKeyLine(layout, key);
+    if (line == layout.size())
+        return std::nullopt;
+    return layout[line].substr(layout[line].find('=') + 1);
+}
+
+std::string ReadWholeFile(const std::string& path)
+{
+    std::ifstream in;
+    if (!IsFolder(path))
+        in.open(path, std::ios::binary);
+    if (!in.is_open())
+        throw FileError(fmt::format("Cannot open the file {}.", path));
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        throw FileError(fmt::format("Cannot read the file {}.", path));
+    return text;
+}
+
+} // namespace
+
+std::vector<std::string> SplitSetupLines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        lines.emplace_back(text.substr(start, end - start));
+        if (end == text.size())
+            break;
+        start = end + 1;
+        if (text[end] == '\r' && start < text.size() && text[start] == '\n')
+            ++start;
+    }
+    return lines;
+}
+
+void LoadSetup(const std::string& path, MakePage& page)
+{
+    const std::string text = ReadWholeFile(path);
+    HeaderLayout& layout = page.layout();
+    layout.replaceLayout(SplitSetupLines(text));
+
+    // Values are compared letter case included: "True" is off.
+    layout.setRegionCenter(KeyValue(layout.header(), RegionCenterKey) == "true");
+    page.setChecked(MakeCheck::MaskFile, KeyValue(layout.header(), MaskFileKey) == "true");
+    for (std::size_t i = 0; i < BondLengthKeys.size(); ++i)
+        page.setText(BondLengthFields[i], KeyValue(layout.header(), BondLengthKeys[i]).value_or(""));
+
+    // Only the first line of each key leaves the layout; repeats stay as entries.
+    for (std::string_view key : {RegionCenterKey, MaskFileKey, BondLengthKeys[0], BondLengthKeys[1], BondLengthKeys[2]}) {
+        const std::size_t line = FindKeyLine(layout.header(), key);
+        if (line < layout.header().size())
+            layout.removeHeaderEntry(static_cast<int>(line));
+    }
+    page.PosFileEditChange();
+}
+
+void SaveSetup(const std::string& path, const MakePage& page)
+{
+    std::string text;
+    auto line = [&text](std::string_view s) {
+        text += s;
+        text += "\r\n";
+    };
+    for (const std::string& entry : page.layout().header())
+        line(entry);
+    if (page.layout().regionCenter())
+        line(fmt::format("{}=true", RegionCenterKey));
+    if (page.checked(MakeCheck::MaskFile))
+        line(fmt::format("{}=true", MaskFileKey));
+    for (std::size_t i = 0; i < BondLengthKeys.size(); ++i)
+        line(fmt::format("{}={}", BondLengthKeys[i], page.text(BondLengthFields[i])));
+
+    std::ofstream out;
+    if (!IsFolder(path))
+        out.open(path, std::ios::binary | std::ios::trunc);
+    if (!out.is_open())
+        throw FileError(fmt::format("Cannot create the file {}.", path));
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out)
+        throw FileError(fmt::format("Cannot write the file {}.", path));
+}
+
+std::string StartupSetupPath(const std::string& executablePath, const std::vector<std::string>& arguments)
+{
+    std::string path = FileFolder(executablePath) + "revedudod.ini";
+    for (const std::string& argument : arguments) {
+        if (FileExtension(argument) == ".ini")
+            path = argument;
+    }
+    return path;
+}
+
+} // namespace rv

@@ -1,0 +1,29 @@
+#pragma once
+// Setup files: the header layout, the Region Center and mask-file flags and
+// the three bond lengths, one entry a line, every line ended by CR LF.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rv {
+
+class MakePage;
+
+// The lines of a text ended by CR LF, a lone CR or a lone LF; a break at the
+// very end adds no line.
+std::vector<std::string> SplitSetupLines(std::string_view text);
+
+// Loads a setup file into the page's header layout, flags and bond lengths,
+// then reads the head again. Throws FileError naming the file, with nothing
+// changed, when the file cannot be read.
+void LoadSetup(const std::string& path, MakePage& page);
+
+// Writes the page's settings; throws FileError naming the file when it
+// cannot be created or written. The settings stay as they are either way.
+void SaveSetup(const std::string& path, const MakePage& page);
+
+// The setup file taken at start: the executable's folder + "revedudod.ini",
+// or the last argument whose extension is exactly ".ini".
+std::string StartupSetupPath(const std::string& executablePath, const std::vector<std::string>& arguments);
+
+} // namespace rv
