@@ -1,10 +1,162 @@
 #include "make/MakeQZ.h"
 
-namespace rv {
+#include "common/Errors.h"
+#include "common/TextToNumber.h"
+#include "fileops/FileOpFrame.h"
+#include "make/CalcBond.h"
+#include "make/FillSizeTable.h"
+#include "make/PosHead.h"
+#include "make/ReadScene.h"
+#include "qzformat/QZWriter.h"
 
-RunOutcome MakeQZ(const MakeInputs&, int&, const RunContext&)
+#include <fmt/format.h>
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace rv {
+namespace {
+
+// Everything a run takes from its inputs, converted.
+struct MakeSettings {
+    TQZHeader header;
+    std::vector<double> sizes;
+    MoleculeGroups groups;
+    RegionSizes region;
+    BondLengths lengths;
+};
+
+double RegionSize(double low, double high)
 {
-    return RunOutcome::Nothing;
+    return static_cast<double>(static_cast<long double>(high) - low);
+}
+
+// Counts that would make the buffers or the atom numbers meaningless.
+void CheckCounts(const TQZHeader& h, QZWidth width)
+{
+    CheckHeaderFits(h, width);
+    if (AtomsPerScene(h) > std::numeric_limits<std::int32_t>::max())
+        throw Refusal(fmt::format("MolType {} x NMol {} atoms are more than a QZ file can number.", h.MolType, h.NMol));
+}
+
+void CheckNMol1(int nMol1, int nMol)
+{
+    if (nMol1 < 0)
+        throw Refusal(fmt::format("NMol1 {} is negative.", nMol1));
+    if (nMol1 > nMol)
+        throw Refusal(fmt::format("NMol1 {} is greater than NMol {}.", nMol1, nMol));
+}
+
+// Converts the texts in the order a run meets them, so the first bad text is
+// the one reported; each check follows the conversion that gives its values.
+MakeSettings ConvertInputs(const MakeInputs& in, QZWidth width, int& defaultColor)
+{
+    MakeSettings s;
+    TQZHeader& h = s.header;
+    h.MolType = StrToInt(in.molType);
+    h.NMol = StrToInt(in.nMol);
+    h.NBond = StrToInt(in.nBond);
+    h.NScene = StrToInt(in.nScene);
+    h.Vlx1 = StrToFloat(in.vlx1);
+    h.Vlx2 = StrToFloat(in.vlx2);
+    h.Vly1 = StrToFloat(in.vly1);
+    h.Vly2 = StrToFloat(in.vly2);
+    h.Vlz1 = StrToFloat(in.vlz1);
+    h.Vlz2 = StrToFloat(in.vlz2);
+    h.Time0 = StrToFloat(in.time0);
+    h.Dt = StrToFloat(in.dt);
+    CheckCounts(h, width);
+
+    s.sizes.assign(static_cast<std::size_t>(SizeCount(h)), 1.0);
+    FillSizeTable(s.sizes, in.sizeRows);
+
+    s.groups = {h.MolType, StrToInt(in.nMol1), h.NMol};
+    CheckNMol1(s.groups.nMol1, h.NMol);
+
+    if (in.colorEnabled) {
+        defaultColor = StrToInt(in.color);
+        if (defaultColor < 0 || defaultColor > 15)
+            throw Refusal("Default Color is out of range!!");
+    }
+    if (h.NBond > 0)
+        s.lengths = {StrToFloat(in.bondLength11), StrToFloat(in.bondLength12), StrToFloat(in.bondLength22)};
+
+    s.region = {RegionSize(h.Vlx1, h.Vlx2), RegionSize(h.Vly1, h.Vly2), RegionSize(h.Vlz1, h.Vlz2)};
+    // The first pair test of scene 1 would divide by it.
+    if (h.NBond > 0 && h.NScene > 0 && h.NMol >= 2 && s.region.x == 0)
+        ThrowZeroRegion('x');
+    return s;
+}
+
+// An error inside the scenes, with what the output kept.
+std::string KeepingScenes(const std::exception& e, const QZWriter& out)
+{
+    const int n = out.scenesWritten();
+    return fmt::format("{} {} keeps the {} complete scene{} written before.", e.what(), out.path(), n,
+                       n == 1 ? "" : "s");
+}
+
+} // namespace
+
+RunOutcome MakeQZ(const MakeInputs& in, int& defaultColor, const RunContext& ctx)
+{
+    if (in.posFile.empty() || in.qzFile.empty())
+        return RunOutcome::Nothing;
+
+    PosTextReader pos;
+    if (!pos.open(in.posFile))
+        throw FileError(fmt::format("Cannot open the position file {}.", in.posFile));
+    ReadPosHead(pos, in.layout);
+    PosTextReader mask;
+    if (in.useMask && !mask.open(in.maskFile))
+        throw FileError(fmt::format("Cannot open the mask file {}.", in.maskFile));
+
+    const QZWidth width = in.qz32 ? QZWidth::QZ32 : QZWidth::QZ16;
+    const MakeSettings s = ConvertInputs(in, width, defaultColor);
+    const TQZHeader& h = s.header;
+    if (pos.failed() && h.NScene > 0 && h.NMol > 0)
+        throw FileError(pos.describeFailure("its head"));  // scene 1 cannot be found
+    RefuseOutputNamingInput(in.qzFile, {&in.posFile});
+    if (in.useMask)
+        RefuseOutputNamingInput(in.qzFile, {&in.maskFile});
+
+    QZWriter out(in.qzFile, width);
+    out.writeHeader(h);
+    out.writeSizes(s.sizes);
+
+    // The buffers carry over from scene to scene; a first-group molecule
+    // counts as bondless until a bond search says otherwise.
+    SceneBuffers scene(h);
+    const std::size_t firstGroupAtoms = static_cast<std::size_t>(s.groups.nMol1) * s.groups.atomsPerMolecule();
+    for (std::size_t i = 0; i < firstGroupAtoms; ++i)
+        scene.atoms[i].Color = BondCountColor(0);
+
+    PosTextReader* const maskInput = in.useMask ? &mask : nullptr;
+    const auto makeScene = [&](int k) {
+        ReadScene(k, pos, maskInput, defaultColor, s.groups, scene.atoms);
+        if (h.NBond > 0 && (!in.bondOnce || k == 1) &&
+            CalcBond(s.groups, s.region, s.lengths, scene.atoms, scene.bonds) == BondTable::Overflowed) {
+            // Stops the run at the next scene; this one is still written.
+            ctx.progress.requestStop();
+            ctx.notices.message("Bond number exceeded the limit!");
+        }
+        out.writeScene(scene.atoms, scene.bonds);
+    };
+
+    RunOutcome outcome = RunOutcome::Done;
+    try {
+        outcome = RunSceneLoop(ctx.progress, "Now making QZ...", h.NScene, makeScene);
+    } catch (const FileError& e) {
+        throw FileError(KeepingScenes(e, out));
+    } catch (const Refusal& e) {
+        throw Refusal(KeepingScenes(e, out));
+    }
+    if (outcome != RunOutcome::Done)
+        return outcome;  // the writer leaves the complete scenes behind
+    out.finish();
+    ctx.shell.open(in.qzFile);
+    return RunOutcome::Done;
 }
 
 } // namespace rv

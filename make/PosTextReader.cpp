@@ -2,6 +2,8 @@
 
 #include "common/TextToNumber.h"
 
+#include <fmt/format.h>
+
 #include <cstring>
 
 namespace rv {
@@ -138,6 +140,21 @@ std::string_view PosTextReader::nextWord()
         return {};
     }
     return word;
+}
+
+std::string PosTextReader::describeFailure(std::string_view where) const
+{
+    switch (failure_) {
+    case Failure::NotANumber:
+        return fmt::format("{} holds '{}' where {} needs a number.", path_, badWord_, where);
+    case Failure::ReadError:
+        return fmt::format("{} cannot be read inside {}.", path_, where);
+    case Failure::None:
+    case Failure::End:
+    case Failure::LongLine:
+        break;
+    }
+    return fmt::format("{} ends inside {}.", path_, where);
 }
 
 bool PosTextReader::readInt(int& value)

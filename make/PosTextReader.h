@@ -46,6 +46,9 @@ public:
     Failure failure() const { return failure_; }
     // The word that was no number (cut short when very long), for messages.
     const std::string& badWord() const { return badWord_; }
+    // A sentence naming the file and why it failed at `where` ("scene 3",
+    // "its head"): "<path> ends inside scene 3."
+    std::string describeFailure(std::string_view where) const;
 
     // Skip white space, then read one word as a number. An integer is
     // [+-]?digits within int (32 bits); a real is [+-]?(digits[.[digits]]|.digits)

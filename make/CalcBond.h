@@ -1,0 +1,35 @@
+#pragma once
+// The bond search of one scene: pairs of molecules closer than their bond
+// length fill the bond table, and first-group molecules are coloured by
+// their number of bonds within their group.
+#include "make/BondPairTest.h"
+#include "make/MoleculeGroups.h"
+#include "qzformat/QZRecords.h"
+
+#include <cstdint>
+#include <span>
+
+namespace rv {
+
+// Bond lengths of the three kinds of pair: 1-1, 1-2 and 2-2.
+struct BondLengths {
+    double l11 = 0, l12 = 0, l22 = 0;
+};
+
+// The colour code of a first-group molecule with `bonds` 1-1 bonds
+// (15 without a bond).
+std::uint8_t BondCountColor(int bonds);
+
+enum class BondTable { Complete, Overflowed };
+
+// Tests every pair of molecules, passes 1-1, 1-2, 2-2 in the order of j and
+// then k, and fills `bonds` (NBond records) front to back; the unused rest
+// gets Color 255. Then colours all atoms of each first-group molecule.
+//
+// Overflowed: a bonded pair found the table full. The search ends there:
+// the records filled so far stay, nothing is marked unused and no atom is
+// recoloured. A region size of 0 on an axis that a pair test reaches throws.
+BondTable CalcBond(const MoleculeGroups& groups, const RegionSizes& region, const BondLengths& lengths,
+                   std::span<TAtomRecord> atoms, std::span<TBondRecord> bonds);
+
+} // namespace rv

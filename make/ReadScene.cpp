@@ -1,0 +1,65 @@
+#include "make/ReadScene.h"
+
+#include "common/Errors.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <limits>
+
+namespace rv {
+namespace {
+
+[[noreturn]] void ThrowUnreadable(const PosTextReader& input, int scene)
+{
+    throw FileError(input.describeFailure(fmt::format("scene {}", scene)));
+}
+
+// Reads the three coordinates of one atom.
+void ReadAtom(PosTextReader& pos, int scene, std::int64_t atomIndex, TAtomRecord& atom)
+{
+    std::int32_t* const coordinates[3] = {&atom.X, &atom.Y, &atom.Z};
+    for (int axis = 0; axis < 3; ++axis) {
+        double x = 0;
+        if (!pos.readReal(x))
+            ThrowUnreadable(pos, scene);
+        if (!ScaleCoordinate(x, *coordinates[axis]))
+            throw Refusal(fmt::format("In scene {} the {} coordinate of atom {} is {}, outside the range of a QZ "
+                                      "file (-21474836.48 to 21474836.47).",
+                                      scene, "XYZ"[axis], atomIndex + 1, x));
+    }
+}
+
+} // namespace
+
+bool ScaleCoordinate(double x, std::int32_t& scaled)
+{
+    const long double value = std::trunc(static_cast<long double>(x) * 100);
+    if (!(value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max()))
+        return false;
+    scaled = static_cast<std::int32_t>(value);
+    return true;
+}
+
+void ReadScene(int scene, PosTextReader& pos, PosTextReader* mask, int defaultColor, const MoleculeGroups& groups,
+               std::span<TAtomRecord> atoms)
+{
+    const std::int64_t perMolecule = groups.atomsPerMolecule();
+    std::int64_t n = 0;
+    for (const std::int64_t firstGroupEnd = groups.nMol1 * perMolecule; n < firstGroupEnd; ++n)
+        ReadAtom(pos, scene, n, atoms[static_cast<std::size_t>(n)]);
+
+    const bool fromMask = mask != nullptr && scene > 1;
+    for (int m = groups.nMol1; m < groups.nMol; ++m) {
+        int colour = defaultColor;
+        if (fromMask && !mask->readInt(colour))
+            ThrowUnreadable(*mask, scene);
+        for (std::int64_t i = 0; i < perMolecule; ++i, ++n) {
+            TAtomRecord& atom = atoms[static_cast<std::size_t>(n)];
+            atom.Color = static_cast<std::uint8_t>(colour);  // the low 8 bits
+            ReadAtom(pos, scene, n, atom);
+        }
+    }
+}
+
+} // namespace rv
