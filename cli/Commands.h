@@ -17,5 +17,6 @@ inline constexpr int ExitInterrupted = 130;
 
 void AddInfoCommand(CLI::App& app, Action& action);
 void AddConvertCommand(CLI::App& app, Action& action);
+void AddMakeCommand(CLI::App& app, Action& action);
 
 } // namespace rv::cli

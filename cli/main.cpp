@@ -10,6 +10,7 @@ int main(int argc, char** argv)
     rv::cli::Action action;
     rv::cli::AddInfoCommand(app, action);
     rv::cli::AddConvertCommand(app, action);
+    rv::cli::AddMakeCommand(app, action);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -93,6 +93,68 @@ test_info_and_convert() {
 
 test_info_and_convert
 
+# make: the example trajectory through the Make page's rules.
+test_make() {
+    local ex=$ROOT/examples
+    local make=("$QZTOOL" make "$ex/lj-melt.dat" --setup "$ex/lj-melt.ini" --quiet)
+    expect_status 0 "make the example" -- "${make[@]}" -o "$WORK/m32.qz"
+    "$QZTOOL" info "$WORK/m32.qz" >"$WORK/out"
+    expect_text "$WORK/out" "QZ32" "make writes QZ32 by default"
+    expect_text "$WORK/out" "NMol:     500" "the head gives the counts"
+    expect_text "$WORK/out" "NBond:    1500" "NBond from the head rule"
+    expect_text "$WORK/out" "NScene:   20" "all scenes"
+    expect_text "$WORK/out" "complete" "the made file is as long as its header says"
+
+    expect_status 0 "make QZ16" -- "${make[@]}" -o "$WORK/m16.qz" --qz16
+    "$QZTOOL" convert "$WORK/m16.qz" -o "$WORK/m16to32.qz" --quiet
+    expect_true "QZ16 holds the same records" -- cmp -s "$WORK/m32.qz" "$WORK/m16to32.qz"
+
+    # Without -o the output lands beside the position file.
+    mkdir -p "$WORK/ex"
+    cp "$ex/lj-melt.dat" "$ex/mask.dat" "$WORK/ex/"
+    expect_status 0 "make with the derived QZ name" -- "$QZTOOL" make "$WORK/ex/lj-melt.dat" --setup "$ex/lj-melt.ini" -q
+    expect_true "the derived name gives the same file" -- cmp -s "$WORK/m32.qz" "$WORK/ex/lj-melt.qz"
+    expect_status 0 "make without the mask file" -- "${make[@]}" -o "$WORK/nomask.qz" --no-mask
+    expect_true "the mask file colours the second group" -- test -n "$(cmp "$WORK/m32.qz" "$WORK/nomask.qz")"
+    expect_status 0 "a size row" -- "${make[@]}" -o "$WORK/size.qz" --size 1=0.5 --bond-once
+    "$QZTOOL" info "$WORK/size.qz" >"$WORK/out"
+    expect_text "$WORK/out" "1 entries: 0.5" "--size replaces the first row"
+
+    # Refusals create nothing.
+    expect_status 1 "a --set that does not convert" -- "${make[@]}" -o "$WORK/r1.qz" --set NMol1=abc
+    expect_text "$WORK/err" "'abc' is not a valid integer value" "the conversion message"
+    expect_status 1 "default colour out of range" -- "${make[@]}" -o "$WORK/r1.qz" --set Color=99
+    expect_text "$WORK/err" "Default Color is out of range!!" "the colour message"
+    expect_status 1 "a missing mask file" -- "${make[@]}" -o "$WORK/r1.qz" --mask="$WORK/none.dat"
+    expect_text "$WORK/err" "$WORK/none.dat" "the mask file is named"
+    expect_status 1 "a missing setup file" -- "$QZTOOL" make "$ex/lj-melt.dat" --setup "$WORK/none.ini" -o "$WORK/r1.qz"
+    expect_text "$WORK/err" "$WORK/none.ini" "the setup file is named"
+    expect_status 1 "a missing position file" -- "$QZTOOL" make "$WORK/none.dat" -o "$WORK/r1.qz"
+    expect_true "no output for refused runs" -- test ! -e "$WORK/r1.qz"
+    expect_status 1 "output names the position file" -- \
+        "$QZTOOL" make "$WORK/ex/lj-melt.dat" --setup "$ex/lj-melt.ini" -o "$WORK/ex/../ex/lj-melt.dat"
+    expect_true "the position file is untouched" -- cmp -s "$ex/lj-melt.dat" "$WORK/ex/lj-melt.dat"
+    # The colour field is disabled once NMol2 is "0": its text is not checked.
+    expect_status 0 "a disabled colour is not checked" -- "${make[@]}" -o "$WORK/c.qz" --set NMol2=0 --set Color=99
+
+    expect_status 2 "an unknown field" -- "${make[@]}" -o "$WORK/r2.qz" --set Colour=1
+    expect_status 2 "more size rows than the window has" -- "${make[@]}" -o "$WORK/r2.qz" --size 1=1 --size 2=1
+    expect_status 2 "mask on and off" -- "${make[@]}" -o "$WORK/r2.qz" --mask --no-mask
+    expect_status 2 "an empty position path" -- "$QZTOOL" make "" -o "$WORK/r2.qz"
+    expect_true "no output for usage errors" -- test ! -e "$WORK/r2.qz"
+
+    # Without a setup file the layout is empty: the fields come from --set.
+    printf '0 0 0\n1.5 0 0\n' >"$WORK/two.dat"
+    expect_status 0 "built-in settings and --set" -- "$QZTOOL" make "$WORK/two.dat" -q \
+        --set MolType=1 --set NMol1=2 --set NScene=1 --set Vlx2=10 --set Vly2=10 --set Vlz2=10
+    "$QZTOOL" info "$WORK/two.qz" >"$WORK/out"
+    expect_text "$WORK/out" "NMol:     2" "NMol follows NMol1 by the page's rule"
+    expect_text "$WORK/out" "NBond:    0" "no head, no bond count"
+    expect_text "$WORK/out" "complete" "the small file is complete"
+}
+
+test_make
+
 # Further groups of checks are added above this line as functions and called here.
 
 echo "$passed passed, $failed failed"

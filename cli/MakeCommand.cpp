@@ -1,0 +1,164 @@
+// qztool make: the Make page driven from the command line. The head of POS is
+// read by the setup file's layout, the --set texts are typed into the fields
+// with the page's rules, and the run takes the page as it then stands.
+#include "cli/Commands.h"
+#include "cli/RunCommand.h"
+#include "make/MakePage.h"
+#include "make/MakeQZ.h"
+#include "setup/SetupFile.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+namespace rv::cli {
+namespace {
+
+constexpr std::array<std::pair<std::string_view, MakeField>, 17> SettableFields = {{
+    {"MolType", MakeField::MolType},     {"NMol1", MakeField::NMol1},   {"NMol2", MakeField::NMol2},
+    {"NBond", MakeField::NBond},         {"NScene", MakeField::NScene}, {"Vlx1", MakeField::Vlx1},
+    {"Vlx2", MakeField::Vlx2},           {"Vly1", MakeField::Vly1},     {"Vly2", MakeField::Vly2},
+    {"Vlz1", MakeField::Vlz1},           {"Vlz2", MakeField::Vlz2},     {"Time0", MakeField::Time0},
+    {"Dt", MakeField::Dt},               {"Color", MakeField::Color},   {"BondLength11", MakeField::BondLength11},
+    {"BondLength12", MakeField::BondLength12}, {"BondLength22", MakeField::BondLength22},
+}};
+
+struct MakeArgs {
+    std::string posFile;
+    std::string output;
+    std::string setup;
+    std::string mask;  // empty: the name the page derives
+    std::vector<std::string> sets;
+    std::vector<std::string> sizes;
+    bool qz16 = false;
+    bool bondOnce = false;
+    bool noMask = false;
+    bool hasOutput = false, hasSetup = false, hasMask = false;
+    RunOptions options;
+};
+
+struct FieldText {
+    MakeField field;
+    std::string text;
+};
+
+// "NAME=TEXT" split at its first "=".
+std::optional<std::pair<std::string, std::string>> SplitAssignment(const std::string& arg)
+{
+    const auto eq = arg.find('=');
+    if (eq == std::string::npos)
+        return std::nullopt;
+    return std::pair{arg.substr(0, eq), arg.substr(eq + 1)};
+}
+
+// The --set and --size arguments, or nothing after telling what is wrong.
+bool ParseSettings(const MakeArgs& args, std::vector<FieldText>& fields, std::vector<SizeRow>& rows)
+{
+    for (const std::string& set : args.sets) {
+        const auto assignment = SplitAssignment(set);
+        const auto* known = assignment ? std::ranges::find(SettableFields, assignment->first,
+                                                           &std::pair<std::string_view, MakeField>::first)
+                                       : SettableFields.end();
+        if (known == SettableFields.end()) {
+            fmt::print(stderr, "--set {}: expected NAME=TEXT with NAME one of MolType, NMol1, NMol2, NBond, NScene, "
+                               "Vlx1, Vlx2, Vly1, Vly2, Vlz1, Vlz2, Time0, Dt, Color, BondLength11, BondLength12, "
+                               "BondLength22.\n", set);
+            return false;
+        }
+        fields.push_back({known->second, assignment->second});
+    }
+    for (const std::string& size : args.sizes) {
+        const auto assignment = SplitAssignment(size);
+        if (!assignment) {
+            fmt::print(stderr, "--size {}: expected ATOMS=SIZE, for example --size 1-3,5=1.2.\n", size);
+            return false;
+        }
+        rows.push_back({assignment->first, assignment->second});
+    }
+    return true;
+}
+
+RunOutcome Make(const MakeArgs& args, const std::vector<FieldText>& fields, const std::vector<SizeRow>& rows,
+                const RunContext& ctx)
+{
+    MakePage page;
+    if (args.hasSetup)
+        LoadSetup(args.setup, page);
+    page.setText(MakeField::PosFile, args.posFile);
+    for (const FieldText& f : fields)
+        page.setText(f.field, f.text);
+    if (static_cast<int>(rows.size()) > page.sizeRowCount()) {
+        fmt::print(stderr, "{} --size rows given, but the size window has only {} data row{}.\n", rows.size(),
+                   page.sizeRowCount(), page.sizeRowCount() == 1 ? "" : "s");
+        return RunOutcome::Nothing;
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int row = static_cast<int>(i) + 1;
+        page.setSizeCell(row, SizeColumn::AtomNumber, rows[i].atoms);
+        page.setSizeCell(row, SizeColumn::Size, rows[i].size);
+    }
+    page.setChecked(MakeCheck::QZ32, !args.qz16);
+    page.setChecked(MakeCheck::CalcBond, args.bondOnce);
+    if (args.hasMask) {
+        page.setChecked(MakeCheck::MaskFile, true);
+        if (!args.mask.empty())
+            page.setText(MakeField::MaskFile, args.mask);
+    }
+    if (args.noMask)
+        page.setChecked(MakeCheck::MaskFile, false);
+    if (args.hasOutput)
+        page.setText(MakeField::QZFile, args.output);
+    return MakeQZ(page.inputs(), page.defaultColor(), ctx);
+}
+
+} // namespace
+
+void AddMakeCommand(CLI::App& app, Action& action)
+{
+    auto args = std::make_shared<MakeArgs>();
+    CLI::App* command = app.add_subcommand("make", "Make a QZ file from a position file, as the Make page does");
+    command->add_option("pos", args->posFile, "Position file")->required();
+    CLI::Option* output = command->add_option("-o,--output", args->output, "Output QZ file (default: POS as .qz)");
+    CLI::Option* setup = command->add_option("--setup", args->setup, "Setup file: header layout, flags, bond lengths");
+    command->add_option("--set", args->sets, "Type TEXT into the field NAME (in the order given)")
+        ->type_name("NAME=TEXT")
+        ->allow_extra_args(false);
+    command->add_flag("--qz16", args->qz16, "Write QZ16 instead of QZ32");
+    command->add_flag("--bond-once", args->bondOnce, "Calculate Bond Only Once");
+    CLI::Option* mask = command->add_option("--mask", args->mask, "Use a mask file (default: mask.dat beside POS)")
+                            ->expected(0, 1)
+                            ->type_name("[=FILE]");
+    CLI::Option* noMask = command->add_flag("--no-mask", args->noMask, "Use no mask file");
+    mask->excludes(noMask);
+    command->add_option("--size", args->sizes, "Replace the next row of the size window")
+        ->type_name("ATOMS=SIZE")
+        ->allow_extra_args(false);
+    AddRunOptions(*command, args->options, true);
+    command->callback([args, output, setup, mask, &action] {
+        args->hasOutput = output->count() > 0;
+        args->hasSetup = setup->count() > 0;
+        args->hasMask = mask->count() > 0;
+        action = [args] {
+            std::vector<const std::string*> paths = {&args->posFile};
+            if (args->hasOutput)
+                paths.push_back(&args->output);
+            if (args->hasSetup)
+                paths.push_back(&args->setup);
+            if (RefuseEmptyPaths(paths))
+                return ExitUsage;
+            std::vector<FieldText> fields;
+            std::vector<SizeRow> rows;
+            if (!ParseSettings(*args, fields, rows))
+                return ExitUsage;
+            return RunOperation(args->options,
+                                [&](const RunContext& ctx) { return Make(*args, fields, rows, ctx); });
+        };
+    });
+}
+
+} // namespace rv::cli
