@@ -20,7 +20,7 @@ RunOutcome ConvertQZWidth(const FileOpPaths& paths, const RunContext& ctx)
     output.writeHeader(header);
     output.writeSizes(input.readSizes());
 
-    SceneBuffers scene(header);
+    SceneBuffers scene = BuffersForReading(input);
     const RunOutcome outcome = RunSceneLoop(ctx.progress, "Now converting QZ...", header.NScene, [&](int) {
         input.readScene(scene.atoms, scene.bonds);
         output.writeScene(scene.atoms, scene.bonds);

@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "common/Paths.h"
+#include "qzformat/QZReader.h"
 
 namespace rv {
 
@@ -25,6 +26,11 @@ void RefuseOutputNamingInput(const std::string& output, std::initializer_list<co
 SceneBuffers::SceneBuffers(const TQZHeader& h)
     : atoms(static_cast<std::size_t>(AtomsPerScene(h))), bonds(static_cast<std::size_t>(h.NBond))
 {
+}
+
+SceneBuffers BuffersForReading(const QZReader& input)
+{
+    return SceneBuffers(input.header().NScene > 0 ? input.header() : TQZHeader{});
 }
 
 int DefaultPosition(std::int64_t k, std::int64_t steps)

@@ -3,6 +3,7 @@
 // an output that names an input, scene buffers, and the scene loop under the
 // progress protocol.
 #include "common/RunContext.h"
+#include "qzformat/QZReader.h"
 #include "qzformat/QZRecords.h"
 
 #include <cstdint>
@@ -34,6 +35,10 @@ struct SceneBuffers {
     std::vector<TAtomRecord> atoms;
     std::vector<TBondRecord> bonds;
 };
+
+// Buffers for reading an input's scenes: empty when it has none, since its
+// header may then announce scenes of any size that the file does not hold.
+SceneBuffers BuffersForReading(const QZReader& input);
 
 // The bar for step k of `steps`: k x 100 / steps, rounded down.
 int DefaultPosition(std::int64_t k, std::int64_t steps);
