@@ -166,10 +166,12 @@ bool PosTextReader::readInt(int& value)
         return false;
     // A word of the file holds no blanks, so the field conversion's grammar
     // is exactly the file's.
-    if (!TryStrToInt(word, value)) {
+    int parsed = 0;
+    if (!TryStrToInt(word, parsed)) {
         fail(Failure::NotANumber, word);
         return false;
     }
+    value = parsed;
     return true;
 }
 
@@ -180,10 +182,12 @@ bool PosTextReader::readReal(double& value)
     const std::string_view word = nextWord();
     if (failed())
         return false;
-    if (!TryStrToFloat(word, value)) {
+    double parsed = 0;
+    if (!TryStrToFloat(word, parsed)) {
         fail(Failure::NotANumber, word);
         return false;
     }
+    value = parsed;
     return true;
 }
 
