@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "fileops/ConvertQZWidth.h"
+#include "fileops/FileOpFrame.h"
 #include "qzformat/QZFileInfo.h"
 #include "qzformat/QZReader.h"
 
@@ -34,10 +35,9 @@ void ReadEveryScene(const std::string& path)
 {
     QZReader reader(path);
     reader.readSizes();
-    std::vector<TAtomRecord> atoms(static_cast<std::size_t>(AtomsPerScene(reader.header())));
-    std::vector<TBondRecord> bonds(static_cast<std::size_t>(reader.header().NBond));
+    SceneBuffers scene = BuffersForReading(reader);
     for (int k = 0; k < reader.header().NScene; ++k)
-        reader.readScene(atoms, bonds);
+        reader.readScene(scene.atoms, scene.bonds);
 }
 
 // The failures a damaged file may rightly cause; anything else escapes.
