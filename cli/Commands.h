@@ -18,5 +18,10 @@ inline constexpr int ExitInterrupted = 130;
 void AddInfoCommand(CLI::App& app, Action& action);
 void AddConvertCommand(CLI::App& app, Action& action);
 void AddMakeCommand(CLI::App& app, Action& action);
+void AddConnectCommand(CLI::App& app, Action& action);
+void AddCombineCommand(CLI::App& app, Action& action);
+void AddScenesCommand(CLI::App& app, Action& action);
+void AddMoleculesCommand(CLI::App& app, Action& action);
+void AddToposCommand(CLI::App& app, Action& action);
 
 } // namespace rv::cli

@@ -11,6 +11,11 @@ int main(int argc, char** argv)
     rv::cli::AddInfoCommand(app, action);
     rv::cli::AddConvertCommand(app, action);
     rv::cli::AddMakeCommand(app, action);
+    rv::cli::AddConnectCommand(app, action);
+    rv::cli::AddCombineCommand(app, action);
+    rv::cli::AddScenesCommand(app, action);
+    rv::cli::AddMoleculesCommand(app, action);
+    rv::cli::AddToposCommand(app, action);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -155,6 +155,104 @@ test_make() {
 
 test_make
 
+# make_qz PATH WIDTH MOLTYPE NMOL NBOND NSCENE TIME0 DT: scene k has atom i at
+# (100k + i, -150, 1234) and bonds i-(i+1); the region is 0..10 on each axis.
+make_qz() {
+    python3 - "$@" <<'PY'
+import struct, sys
+path, width = sys.argv[1], sys.argv[2]
+mol_type, n_mol, n_bond, n_scene = map(int, sys.argv[3:7])
+time0, dt = map(float, sys.argv[7:9])
+qz16 = width == "QZ16"
+counts, atom, bond = ("<4H", "<Bhhh", "<BHH") if qz16 else ("<4i", "<Biii", "<Bii")
+data = (b"QZ-01" if qz16 else b"QZ-32") + b" /Halvern-Ostrak Laboratory"
+data += struct.pack(counts, mol_type, n_mol, n_bond, n_scene)
+data += struct.pack("<8d", 0, 10, 0, 10, 0, 10, time0, dt)
+atoms = n_mol * max(mol_type, 1)
+data += struct.pack("<d", 1.5) * (mol_type if mol_type else n_mol)
+for k in range(1, n_scene + 1):
+    data += b"".join(struct.pack(atom, 15, 100 * k + i, -150, 1234) for i in range(atoms))
+    data += b"".join(struct.pack(bond, 128, i + 1, i + 2) for i in range(n_bond))
+open(path, "wb").write(data)
+PY
+}
+
+test_connect_and_combine() {
+    make_qz "$WORK/p1.qz" QZ32 1 3 1 11 0 0.5
+    make_qz "$WORK/p2.qz" QZ16 1 3 1 4 5.0 0.5
+    expect_status 0 "connect" -- "$QZTOOL" connect "$WORK/p1.qz" "$WORK/p2.qz" -o "$WORK/p12.qz"
+    "$QZTOOL" info "$WORK/p12.qz" >"$WORK/out"
+    expect_text "$WORK/out" "NScene:   14" "connect joins 11 + 4 - 1 scenes"
+    expect_text "$WORK/out" "Width:    QZ32" "a QZ32 input gives a QZ32 output"
+
+    make_qz "$WORK/p3.qz" QZ32 1 4 1 4 5.5 0.25
+    expect_status 1 "connect different systems" -- "$QZTOOL" connect "$WORK/p1.qz" "$WORK/p3.qz" -o "$WORK/bad.qz"
+    expect_text "$WORK/err" "NMol is different!" "the first failing test is reported"
+    expect_true "only that message" -- test "$(wc -l <"$WORK/err")" -eq 1
+    make_qz "$WORK/p4.qz" QZ32 1 3 1 4 5.5 0.5
+    expect_status 1 "connect times that do not meet" -- "$QZTOOL" connect "$WORK/p1.qz" "$WORK/p4.qz" -o "$WORK/bad.qz"
+    expect_text "$WORK/err" "Time is discontinuous!" "time test message"
+    expect_true "no output for a refused connect" -- test ! -e "$WORK/bad.qz"
+    expect_status 1 "connect onto an input" -- "$QZTOOL" connect "$WORK/p1.qz" "$WORK/p2.qz" -o "$WORK/p2.qz"
+    expect_status 2 "connect with an empty path" -- "$QZTOOL" connect "$WORK/p1.qz" "" -o "$WORK/bad.qz"
+    expect_status 2 "connect with one input" -- "$QZTOOL" connect "$WORK/p1.qz" -o "$WORK/bad.qz"
+
+    make_qz "$WORK/q1.qz" QZ16 3 2 1 3 0 0.5
+    make_qz "$WORK/q2.qz" QZ16 0 4 1 5 0 0.5
+    expect_status 0 "combine" -- "$QZTOOL" combine "$WORK/q1.qz" "$WORK/q2.qz" -o "$WORK/q12.qz"
+    "$QZTOOL" info "$WORK/q12.qz" >"$WORK/out"
+    expect_text "$WORK/out" "MolType:  0" "combined MolType"
+    expect_text "$WORK/out" "NMol:     10" "combined atoms"
+    expect_text "$WORK/out" "NScene:   5" "the longer input's scenes"
+    expect_text "$WORK/out" "Width:    QZ16" "two QZ16 inputs give QZ16"
+    expect_status 1 "combine different Time0" -- "$QZTOOL" combine "$WORK/p1.qz" "$WORK/p2.qz" -o "$WORK/bad.qz"
+    expect_text "$WORK/err" "Time0 is different!" "combine's time test"
+    expect_true "no output for a refused combine" -- test ! -e "$WORK/bad.qz"
+}
+
+test_pick_scenes_and_molecules() {
+    make_qz "$WORK/s.qz" QZ32 2 3 2 10 1.5 0.25
+    expect_status 0 "scenes with the defaults" -- "$QZTOOL" scenes "$WORK/s.qz" -o "$WORK/s1.qz"
+    expect_true "all scenes, step 1: the same bytes" -- cmp -s "$WORK/s.qz" "$WORK/s1.qz"
+    expect_status 0 "scenes 3 to 9 step 2" -- "$QZTOOL" scenes "$WORK/s.qz" -o "$WORK/s2.qz" --from 3 --to 9 --step 2
+    "$QZTOOL" info "$WORK/s2.qz" >"$WORK/out"
+    expect_text "$WORK/out" "NScene:   4" "scenes 3, 5, 7, 9"
+    expect_text "$WORK/out" "Time0:    2" "Time0 of scene 3"
+    expect_text "$WORK/out" "Dt:       0.5" "Dt of every second scene"
+    expect_status 1 "step 0" -- "$QZTOOL" scenes "$WORK/s.qz" -o "$WORK/bad.qz" --step 0
+    expect_text "$WORK/err" "Step 0 is below 1!" "step message"
+    expect_status 1 "to beyond the file" -- "$QZTOOL" scenes "$WORK/s.qz" -o "$WORK/bad.qz" --to 11
+    expect_status 1 "from not a number" -- "$QZTOOL" scenes "$WORK/s.qz" -o "$WORK/bad.qz" --from x
+    expect_text "$WORK/err" "'x' is not a valid integer value" "conversion message"
+    expect_true "no output for refused ranges" -- test ! -e "$WORK/bad.qz"
+
+    expect_status 0 "molecules with the default list" -- "$QZTOOL" molecules "$WORK/s.qz" -o "$WORK/m1.qz"
+    expect_true "all molecules: the same bytes" -- cmp -s "$WORK/s.qz" "$WORK/m1.qz"
+    expect_status 0 "molecules 1,3" -- "$QZTOOL" molecules "$WORK/s.qz" -o "$WORK/m2.qz" --select 1,3
+    "$QZTOOL" info "$WORK/m2.qz" >"$WORK/out"
+    expect_text "$WORK/out" "NMol:     2" "two molecules kept"
+    expect_text "$WORK/out" "complete" "four atoms a scene"
+    expect_status 1 "a space before the comma" -- "$QZTOOL" molecules "$WORK/s.qz" -o "$WORK/bad.qz" --select "3 ,1"
+    expect_text "$WORK/err" "'3 ' is not a valid integer value" "list conversion message"
+    expect_true "no output for a bad list" -- test ! -e "$WORK/bad.qz"
+}
+
+test_topos() {
+    make_qz "$WORK/t.qz" QZ16 2 3 1 2 0 0.005
+    expect_status 0 "topos" -- "$QZTOOL" topos "$WORK/t.qz" -o "$WORK/t.dat"
+    printf '2\t3\t2\n10\t10\t10\n0\t0.005\n1\t-1.5\t12.34\n' >"$WORK/want"
+    expect_true "head lines and the first atom" -- cmp -s <(head -4 "$WORK/t.dat") "$WORK/want"
+    expect_true "one line per atom" -- test "$(wc -l <"$WORK/t.dat")" -eq $((3 + 2 * 6))
+    expect_status 2 "topos never opens its output" -- "$QZTOOL" topos "$WORK/t.qz" -o "$WORK/t2.dat" --open
+    expect_status 1 "topos of a text file" -- "$QZTOOL" topos "$WORK/t.dat" -o "$WORK/t3.dat"
+    expect_text "$WORK/err" "$WORK/t.dat is not QZ file!" "not-QZ message"
+    expect_true "no output" -- test ! -e "$WORK/t3.dat"
+}
+
+test_connect_and_combine
+test_pick_scenes_and_molecules
+test_topos
+
 # Further groups of checks are added above this line as functions and called here.
 
 echo "$passed passed, $failed failed"
