@@ -1,0 +1,260 @@
+#include "app/MainUnit.h"
+
+#include "app/FileProcessPage.h"
+#include "app/MakeQZPage.h"
+#include "common/Paths.h"
+#include "dialogs/EditSizeUnit.h"
+#include "dialogs/MessageBoxNotices.h"
+#include "dialogs/ProgressUnit.h"
+#include "dialogs/WindowLook.h"
+#include "make/MakePage.h"
+#include "make/MakeQZ.h"
+#include "setup/IgnoringCase.h"
+#include "setup/ui/ChoosePositionFile.h"
+#include "setup/ui/HeaderUnit.h"
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QUrl>
+
+namespace rv::ui {
+
+namespace {
+
+bool HasExtension(const std::string& path, std::string_view extension)
+{
+    return EqualIgnoringCase(FileExtension(path), extension);
+}
+
+// Inside the field's place on its page, all four edges excluded.
+bool InsideField(const QWidget& field, QPoint point)
+{
+    const QRect place = field.geometry();
+    return place.left() < point.x() && point.x() < place.left() + place.width() && place.top() < point.y()
+        && point.y() < place.top() + place.height();
+}
+
+} // namespace
+
+// Keeps a second run from starting and the windows' input from reaching
+// the run while it goes on; only the progress window stays usable.
+class TMainForm::RunGuard {
+public:
+    explicit RunGuard(TMainForm& form) : form_(form)
+    {
+        form_.running_ = true;
+        form_.setWindowsEnabled(false);
+    }
+    ~RunGuard()
+    {
+        form_.setWindowsEnabled(true);
+        form_.running_ = false;
+    }
+    RunGuard(const RunGuard&) = delete;
+    RunGuard& operator=(const RunGuard&) = delete;
+
+private:
+    TMainForm& form_;
+};
+
+TMainForm::TMainForm(MakePage& page, Notices& notices, DesktopShell& shell, FileDialogs& dialogs,
+                     std::vector<std::string> arguments, QWidget* parent)
+    : QWidget(parent, Qt::Window), page_(page), notices_(notices), shell_(shell), dialogs_(dialogs),
+      arguments_(std::move(arguments))
+{
+    UseWindowLook(*this);
+    setWindowTitle(QString::fromUtf8(AppTitle));
+    setFixedSize(490, 500);
+    move(150, 100);
+    setAcceptDrops(true);
+
+    PageControl = new QTabWidget(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    PageControl->setGeometry(0, 0, 490, 500);
+    PageControl->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { height: 20px; }"));
+    // Built on the window, so that their labels measure the window's font.
+    MakeQZTabSheet = new TMakeQZTabSheet(page_, notices_, dialogs_, this);
+    MakeQZTabSheet->setObjectName(QStringLiteral("MakeQZTabSheet"));
+    FileProcessTabSheet = new TFileProcessTabSheet(this);
+    FileProcessTabSheet->setObjectName(QStringLiteral("FileProcessTabSheet"));
+    PageControl->addTab(MakeQZTabSheet, QStringLiteral("Make QZ"));
+    PageControl->addTab(FileProcessTabSheet, QStringLiteral("File Processing"));
+    PageControl->setCurrentWidget(MakeQZTabSheet);
+
+    connect(MakeQZTabSheet->HeaderTypeButton, &QPushButton::clicked, this, &TMainForm::HeaderTypeButtonClick);
+    connect(MakeQZTabSheet->EditSizeButton, &QPushButton::clicked, this, &TMainForm::EditSizeButtonClick);
+    connect(MakeQZTabSheet->MakeQZButton, &QPushButton::clicked, this, &TMainForm::MakeQZButtonClick);
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl->currentWidget() == FileProcessTabSheet)
+            FileProcessTabSheetShow();
+    });
+}
+
+void TMainForm::attachWindows(THeaderForm& header, TEditSizeForm& editSize, TProgressForm& progressForm,
+                              Progress& progress)
+{
+    headerForm_ = &header;
+    editSizeForm_ = &editSize;
+    progressForm_ = &progressForm;
+    progress_ = &progress;
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TMainForm::FormShow()
+{
+    RunHandler(notices_, [&] {
+        const std::string first = arguments_.empty() ? std::string() : arguments_.front();
+        if (HasExtension(first, ".qz")) {
+            PageControl->setCurrentWidget(FileProcessTabSheet);
+            FileProcessTabSheet->InputFile1Edit->setText(QString::fromStdString(first));
+            return;
+        }
+        for (const std::string& argument : arguments_) {
+            // Setup files were taken when the header layout window was created.
+            if (!HasExtension(argument, ".ini"))
+                ChoosePositionFile(page_, argument);
+        }
+    });
+}
+
+void TMainForm::toggleBeside(QWidget& window, int down)
+{
+    if (window.isVisible()) {
+        window.hide();
+        return;
+    }
+    window.move(x() + frameGeometry().width(), y() + down);
+    window.show();
+}
+
+void TMainForm::HeaderTypeButtonClick()
+{
+    toggleBeside(*headerForm_, 0);
+}
+
+void TMainForm::EditSizeButtonClick()
+{
+    toggleBeside(*editSizeForm_, 130);
+}
+
+void TMainForm::FileProcessTabSheetShow()
+{
+    headerForm_->hide();
+    editSizeForm_->hide();
+}
+
+void TMainForm::setWindowsEnabled(bool on)
+{
+    PageControl->setEnabled(on);
+    headerForm_->setEnabled(on);
+    editSizeForm_->setEnabled(on);
+}
+
+void TMainForm::MakeQZButtonClick()
+{
+    if (running_)
+        return;
+    RunHandler(notices_, [&] {
+        // The run works on the texts as they are now, whatever happens to
+        // the windows meanwhile.
+        const MakeInputs inputs = page_.inputs();
+        RunGuard guard(*this);
+        MakeQZ(inputs, page_.defaultColor(), RunContext{*progress_, shell_, notices_});
+    });
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    // The first close stops a run at its next scene; the window stays.
+    if (running_) {
+        progress_->requestStop();
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!running_ && event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event)
+{
+    if (running_)
+        return;
+    std::vector<std::string> paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths.push_back(url.toLocalFile().toStdString());
+    }
+    event->acceptProposedAction();
+    DropFiles(paths, event->position().toPoint());
+}
+
+void TMainForm::DropFiles(const std::vector<std::string>& paths, QPoint point)
+{
+    if (paths.empty())
+        return;
+    // The point in the coordinates of the active page.
+    const QPoint onPage = point - PageControl->currentWidget()->mapTo(this, QPoint(0, 0));
+    if (PageControl->currentWidget() == MakeQZTabSheet)
+        dropOnMakePage(paths, onPage);
+    else
+        dropOnFileProcessPage(paths, onPage);
+}
+
+void TMainForm::dropOnMakePage(const std::vector<std::string>& paths, QPoint point)
+{
+    const bool one = paths.size() == 1;
+    RunHandler(notices_, [&] {
+        for (const std::string& path : paths) {
+            if (HasExtension(path, ".ini"))
+                headerForm_->LoadSetup(path);  // reports a file it cannot read
+            else if (HasExtension(path, ".qz"))
+                page_.setText(MakeField::QZFile, path);
+            else if (!one)
+                ChoosePositionFile(page_, path);
+            else if (InsideField(*MakeQZTabSheet->MaskFileEdit, point))
+                page_.setText(MakeField::MaskFile, path);
+            else if (InsideField(*MakeQZTabSheet->QZFileEdit, point))
+                page_.setText(MakeField::QZFile, path);
+            else
+                page_.setText(MakeField::PosFile, path);
+        }
+    });
+}
+
+void TMainForm::dropOnFileProcessPage(const std::vector<std::string>& paths, QPoint point)
+{
+    TFileProcessTabSheet& sheet = *FileProcessTabSheet;
+    auto put = [](QLineEdit* field, const std::string& path) { field->setText(QString::fromStdString(path)); };
+    if (paths.size() == 1) {
+        if (InsideField(*sheet.InputFile2Edit, point))
+            put(sheet.InputFile2Edit, paths.front());
+        else if (InsideField(*sheet.OutputFileEdit, point))
+            put(sheet.OutputFileEdit, paths.front());
+        else
+            put(sheet.InputFile1Edit, paths.front());
+        return;
+    }
+    for (std::size_t k = 0; k < paths.size(); ++k)
+        put(k == 0 ? sheet.InputFile1Edit : k == 1 ? sheet.InputFile2Edit : sheet.OutputFileEdit, paths[k]);
+}
+
+} // namespace rv::ui

@@ -1,0 +1,85 @@
+#pragma once
+// The main window "RE Vedudod Ver.1.03": the page control with the "Make QZ"
+// and "File Processing" pages, the command line, files dropped on it, the
+// buttons that show the header layout and size windows beside it, and the
+// Make QZ run under the progress window.
+#include "common/RunContext.h"
+
+#include <QPoint>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+class QTabWidget;
+
+namespace rv {
+class MakePage;
+}
+
+namespace rv::ui {
+
+class FileDialogs;
+class TEditSizeForm;
+class TFileProcessTabSheet;
+class THeaderForm;
+class TMakeQZTabSheet;
+class TProgressForm;
+
+class TMainForm : public QWidget {
+    Q_OBJECT
+public:
+    TMainForm(MakePage& page, Notices& notices, DesktopShell& shell, FileDialogs& dialogs,
+              std::vector<std::string> arguments, QWidget* parent = nullptr);
+
+    // The windows created after this one; the run reports its progress
+    // through `progress`.
+    void attachWindows(THeaderForm& header, TEditSizeForm& editSize, TProgressForm& progressForm, Progress& progress);
+    // Tests watch the run through their own progress.
+    void setProgress(Progress& progress) { progress_ = &progress; }
+
+    // Files dropped on the window; `point` in the window's client coordinates.
+    void DropFiles(const std::vector<std::string>& paths, QPoint point);
+
+    bool isRunning() const { return running_; }
+
+    QTabWidget* PageControl;
+    TMakeQZTabSheet* MakeQZTabSheet;
+    TFileProcessTabSheet* FileProcessTabSheet;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private slots:
+    void HeaderTypeButtonClick();
+    void EditSizeButtonClick();
+    void MakeQZButtonClick();
+    void FileProcessTabSheetShow();
+
+private:
+    class RunGuard;
+
+    void FormShow();
+    // Shows `window` beside this one, `down` pixels lower, or hides it.
+    void toggleBeside(QWidget& window, int down);
+    void dropOnMakePage(const std::vector<std::string>& paths, QPoint point);
+    void dropOnFileProcessPage(const std::vector<std::string>& paths, QPoint point);
+    void setWindowsEnabled(bool on);
+
+    MakePage& page_;
+    Notices& notices_;
+    DesktopShell& shell_;
+    FileDialogs& dialogs_;
+    std::vector<std::string> arguments_;
+    THeaderForm* headerForm_ = nullptr;
+    TEditSizeForm* editSizeForm_ = nullptr;
+    TProgressForm* progressForm_ = nullptr;
+    Progress* progress_ = nullptr;
+    bool shown_ = false;
+    bool running_ = false;
+};
+
+} // namespace rv::ui

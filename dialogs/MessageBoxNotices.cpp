@@ -1,0 +1,43 @@
+#include "dialogs/MessageBoxNotices.h"
+
+#include "common/Errors.h"
+#include "dialogs/WindowLook.h"
+
+#include <QMessageBox>
+
+namespace rv::ui {
+
+namespace {
+
+void ShowBox(QWidget* parent, QMessageBox::Icon icon, const std::string& text)
+{
+    QMessageBox box(icon, QString::fromUtf8(AppTitle), QString::fromStdString(text), QMessageBox::Ok, parent);
+    box.exec();
+}
+
+} // namespace
+
+void MessageBoxNotices::message(const std::string& text)
+{
+    ShowBox(parent_, QMessageBox::NoIcon, text);
+}
+
+void MessageBoxNotices::error(const std::string& text)
+{
+    ShowBox(parent_, QMessageBox::Critical, text);
+}
+
+void ReportException(Notices& notices, const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Refusal& refusal) {
+        notices.message(refusal.what());
+    } catch (const std::exception& e) {
+        notices.error(e.what());
+    } catch (...) {
+        notices.error("Unexpected error.");
+    }
+}
+
+} // namespace rv::ui

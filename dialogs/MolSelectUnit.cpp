@@ -1,0 +1,28 @@
+#include "dialogs/MolSelectUnit.h"
+
+#include "dialogs/PlacedControls.h"
+#include "dialogs/WindowLook.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace rv::ui {
+
+TMolSelectForm::TMolSelectForm(QWidget* parent) : QDialog(parent)
+{
+    UseWindowLook(*this);
+    setWindowTitle(QStringLiteral("Molecular Select"));
+    setFixedSize(260, 95);
+
+    MolEdit = PlaceField(this, QStringLiteral("MolEdit"), {15, 15, 230, 23}, QString());
+    OKButton = PlaceButton(this, QStringLiteral("OKButton"), QStringLiteral("OK"), {45, 55, 75, 25});
+    OKButton->setDefault(true);
+    CancelButton = PlaceButton(this, QStringLiteral("CancelButton"), QStringLiteral("Cancel"), {140, 55, 75, 25});
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    // The field holds the focus when the dialog opens.
+    MolEdit->setFocus();
+}
+
+} // namespace rv::ui

@@ -1,0 +1,36 @@
+#include "dialogs/PlacedControls.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace rv::ui {
+
+QLabel* PlaceLabel(QWidget* page, const QString& text, int x, int y)
+{
+    auto* label = new QLabel(text, page);
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+
+QLineEdit* PlaceField(QWidget* page, const QString& name, QRect place, const QString& text, const QString& hint)
+{
+    auto* field = new QLineEdit(text, page);
+    field->setObjectName(name);
+    field->setGeometry(place);
+    if (!hint.isEmpty())
+        field->setToolTip(hint);
+    return field;
+}
+
+QPushButton* PlaceButton(QWidget* page, const QString& name, const QString& caption, QRect place)
+{
+    auto* button = new QPushButton(caption, page);
+    button->setObjectName(name);
+    button->setGeometry(place);
+    button->setAutoDefault(true);
+    return button;
+}
+
+} // namespace rv::ui

@@ -1,0 +1,25 @@
+#pragma once
+// The scene range dialog of "Pick up scenes from QZ": the caller fills
+// "NScene:" and "To:", shows it modally and reads "From:", "To:" and "Step:"
+// on OK. "From:" and "Step:" keep what the user typed last.
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+namespace rv::ui {
+
+class TSceneSelectForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSceneSelectForm(QWidget* parent = nullptr);
+
+    QLineEdit* NSceneEdit;
+    QLineEdit* FromEdit;
+    QLineEdit* ToEdit;
+    QLineEdit* StepEdit;
+    QPushButton* OKButton;
+    QPushButton* CancelButton;
+};
+
+} // namespace rv::ui

@@ -1,0 +1,74 @@
+#pragma once
+// What the window tests share: recording stand-ins for message boxes, the
+// desktop and file dialogs (so that no test waits for a person), files in a
+// temporary folder, and small helpers to drive widgets.
+#include "app/AppWindows.h"
+#include "common/RunContext.h"
+#include "dialogs/FileDialogs.h"
+
+#include <QTemporaryDir>
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QLineEdit;
+class QWidget;
+
+namespace rv::ui::test {
+
+class RecordingNotices : public Notices {
+public:
+    void message(const std::string& text) override { messages.push_back(text); }
+    void error(const std::string& text) override { errors.push_back(text); }
+    std::vector<std::string> messages;
+    std::vector<std::string> errors;
+};
+
+class RecordingShell : public DesktopShell {
+public:
+    void open(const std::string& path) override { opened.push_back(path); }
+    std::vector<std::string> opened;
+};
+
+// Answers file questions from a queue and keeps them; a null text or no
+// answer left is a cancel.
+class ScriptedFileDialogs : public FileDialogs {
+public:
+    std::optional<QString> ask(QWidget* parent, const FileQuestion& question) override;
+    std::deque<QString> answers;
+    std::vector<FileQuestion> asked;
+};
+
+struct Desktop {
+    RecordingNotices notices;
+    RecordingShell shell;
+    ScriptedFileDialogs dialogs;
+    DesktopServices services() { return {notices, shell, dialogs}; }
+};
+
+// A temporary folder with files written into it.
+class Folder {
+public:
+    Folder();
+    std::string path(const QString& name) const;
+    // Writes the bytes of `text` as they are and returns the path.
+    std::string write(const QString& name, const QByteArray& text) const;
+    QByteArray read(const QString& name) const;
+    // The executable's path the windows derive setup names from: a program
+    // file in this folder.
+    std::string executable() const { return path(QStringLiteral("revedudod")); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Types into a field as the user would: select all, then the keys of `text`
+// (an empty text deletes the selection).
+void TypeInto(QLineEdit* field, const QString& text);
+
+// The lines of a text as the program reads them.
+QStringList Lines(const QString& text);
+
+} // namespace rv::ui::test
