@@ -1,0 +1,594 @@
+// The Make-QZ run: a complete run in both widths, the refusals that come
+// before the output exists, runs that stop (cancel, an input that ends, a
+// value that does not fit, the bond table overflowing) leaving valid files,
+// and the example trajectory.
+#include "common/Errors.h"
+#include "make/MakeQZ.h"
+#include "qzformat/QZReader.h"
+#include "tests/TestSupport.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <set>
+#include <sstream>
+
+namespace rv {
+namespace {
+
+using test::ReadBytes;
+using test::ReadText;
+using test::RecordingContext;
+using test::SceneData;
+using test::TempDir;
+using test::WriteText;
+
+constexpr std::uint8_t U = UnusedBondColor;
+
+struct QZContents {
+    QZWidth width;
+    TQZHeader header;
+    std::vector<double> sizes;
+    std::vector<SceneData> scenes;
+};
+
+// Reads a whole QZ file, after checking that its length is what its header says.
+QZContents ReadQZ(const std::string& path)
+{
+    QZReader reader(path);
+    QZContents c{reader.width(), reader.header(), reader.readSizes(), {}};
+    EXPECT_EQ(static_cast<std::int64_t>(ReadBytes(path).size()), CompleteFileBytes(c.header, c.width));
+    for (int k = 0; k < c.header.NScene; ++k) {
+        SceneData scene;
+        scene.atoms.resize(static_cast<std::size_t>(AtomsPerScene(c.header)));
+        scene.bonds.resize(static_cast<std::size_t>(c.header.NBond));
+        reader.readScene(scene.atoms, scene.bonds);
+        c.scenes.push_back(std::move(scene));
+    }
+    return c;
+}
+
+// A small position file: single atoms, two first-group molecules and one of
+// the second group in a cube of 30. In scene k molecule 2 stands 0.5 k from
+// molecule 1 (one 1-1 bond of grade 2, 5, 7) and molecule 3 comes nearer by
+// 1 each scene (1-2 bonds only for long 1-2 lengths).
+std::string Head(int scenes = 3)
+{
+    return fmt::format("0 2 1 {} 30.0\n", scenes);
+}
+
+std::string Scene(int k, double lastX = -1)
+{
+    const double x3 = lastX >= 0 ? lastX : 14.0 - k;
+    return fmt::format("1.000 1.000 1.000\n{:.3f} 1.000 1.000\n{} 1.000 1.000\n", 1.0 + 0.5 * k, x3);
+}
+
+std::string Scenes(int count)
+{
+    std::string text;
+    for (int k = 1; k <= count; ++k)
+        text += Scene(k);
+    return text;
+}
+
+MakeInputs SmallInputs(const TempDir& dir)
+{
+    MakeInputs in;
+    in.posFile = dir.file("small.dat");
+    in.maskFile = dir.file("mask.dat");
+    in.qzFile = dir.file("small.qz");
+    in.layout = {"Mol. Type", "Num. of Mol. 1", "Num. of Mol. 2", "Num. of Scenes", "Region Size"};
+    in.molType = "0";
+    in.nMol = "3";
+    in.nMol1 = "2";
+    in.nBond = "9";
+    in.nScene = "3";
+    in.vlx1 = in.vly1 = in.vlz1 = "0.000";
+    in.vlx2 = in.vly2 = in.vlz2 = "30.000";
+    in.time0 = "0.00";
+    in.dt = "0.002";
+    in.color = "5";
+    in.colorEnabled = true;
+    in.bondLength11 = "2.000";
+    in.bondLength12 = "3.000";
+    in.bondLength22 = "4.000";
+    in.sizeRows = {{"1-2", "1.0"}, {"3-3", "2.0"}, {"", ""}};
+    return in;
+}
+
+// Scene k of the small file as the run writes it with the inputs above.
+SceneData SmallScene(int k)
+{
+    const int grades[] = {2, 5, 7};
+    SceneData s;
+    s.atoms = {{14, 100, 100, 100}, {14, 100 + 50 * k, 100, 100}, {5, 1400 - 100 * k, 100, 100}};
+    s.bonds.assign(9, TBondRecord{});
+    s.bonds[0] = {static_cast<std::uint8_t>(128 - grades[k - 1]), 1, 2};
+    return s;
+}
+
+class MakeQZTest : public ::testing::Test {
+protected:
+    void SetUp() override { WriteText(in.posFile, Head() + Scenes(3)); }
+
+    TempDir dir;
+    MakeInputs in = SmallInputs(dir);
+    int defaultColor = 0;
+};
+
+TEST_F(MakeQZTest, CompleteRun)
+{
+    RecordingContext rec;
+    ASSERT_EQ(MakeQZ(in, defaultColor, rec.ctx), RunOutcome::Done);
+
+    const QZContents qz = ReadQZ(in.qzFile);
+    EXPECT_EQ(qz.width, QZWidth::QZ32);
+    TQZHeader expected;
+    expected.NMol = 3;
+    expected.NBond = 9;
+    expected.NScene = 3;
+    expected.Vlx2 = expected.Vly2 = expected.Vlz2 = 30;
+    expected.Dt = 0.002;
+    EXPECT_EQ(qz.header, expected);
+    EXPECT_EQ(qz.sizes, (std::vector<double>{1.0, 1.0, 2.0}));
+    ASSERT_EQ(qz.scenes.size(), 3u);
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(qz.scenes[k - 1].atoms, SmallScene(k).atoms) << "scene " << k;
+        EXPECT_EQ(qz.scenes[k - 1].bonds, SmallScene(k).bonds) << "scene " << k;
+    }
+
+    EXPECT_EQ(rec.progress.captions, std::vector<std::string>{"Now making QZ..."});
+    EXPECT_EQ(rec.progress.positions, (std::vector<int>{0, 33, 66, 100}));
+    EXPECT_EQ(rec.progress.ends, 1);
+    EXPECT_EQ(rec.shell.opened, std::vector<std::string>{in.qzFile});
+    EXPECT_TRUE(rec.notices.messages.empty());
+    EXPECT_EQ(defaultColor, 5);
+}
+
+TEST_F(MakeQZTest, QZ16HoldsTheSameRecords)
+{
+    RecordingContext rec32, rec16;
+    ASSERT_EQ(MakeQZ(in, defaultColor, rec32.ctx), RunOutcome::Done);
+    const QZContents wide = ReadQZ(in.qzFile);
+    in.qz32 = false;
+    in.qzFile = dir.file("small16.qz");
+    ASSERT_EQ(MakeQZ(in, defaultColor, rec16.ctx), RunOutcome::Done);
+    const QZContents narrow = ReadQZ(in.qzFile);
+    EXPECT_EQ(narrow.width, QZWidth::QZ16);
+    EXPECT_EQ(narrow.header, wide.header);
+    EXPECT_EQ(narrow.sizes, wide.sizes);
+    ASSERT_EQ(narrow.scenes.size(), wide.scenes.size());
+    for (std::size_t k = 0; k < wide.scenes.size(); ++k) {
+        EXPECT_EQ(narrow.scenes[k].atoms, wide.scenes[k].atoms);
+        EXPECT_EQ(narrow.scenes[k].bonds, wide.scenes[k].bonds);
+    }
+}
+
+struct VariantCase {
+    const char* name;
+    std::function<void(MakeInputs&, const TempDir&)> change;
+    std::function<void(const QZContents&, int defaultColor)> check;
+};
+
+TEST_F(MakeQZTest, Variants)
+{
+    const VariantCase cases[] = {
+        {"NScene 0: signature, header and sizes only",
+         [](MakeInputs& in, const TempDir&) { in.nScene = "0"; },
+         [](const QZContents& qz, int) { EXPECT_TRUE(qz.scenes.empty()); }},
+        {"NBond 0: no bond search, first group 15, bond lengths never read",
+         [](MakeInputs& in, const TempDir&) {
+             in.nBond = "0";
+             in.bondLength11 = in.bondLength12 = in.bondLength22 = "none";
+         },
+         [](const QZContents& qz, int) {
+             for (const SceneData& s : qz.scenes) {
+                 EXPECT_TRUE(s.bonds.empty());
+                 EXPECT_EQ(s.atoms[0].Color, 15);
+                 EXPECT_EQ(s.atoms[1].Color, 15);
+             }
+         }},
+        {"colour field disabled: no check, the earlier colour stays",
+         [](MakeInputs& in, const TempDir&) {
+             in.color = "99";
+             in.colorEnabled = false;
+         },
+         [](const QZContents& qz, int defaultColor) {
+             EXPECT_EQ(defaultColor, 7);
+             EXPECT_EQ(qz.scenes[2].atoms[2].Color, 7);
+         }},
+        {"bond search once: later scenes keep scene 1's bonds and colours",
+         [](MakeInputs& in, const TempDir&) {
+             in.bondOnce = true;
+             in.bondLength12 = "11.5";  // in scene 3 only, were it searched
+         },
+         [](const QZContents& qz, int) {
+             for (int k = 1; k <= 3; ++k) {
+                 EXPECT_EQ(qz.scenes[k - 1].bonds, SmallScene(1).bonds) << k;
+                 EXPECT_EQ(qz.scenes[k - 1].atoms[1].X, 100 + 50 * k) << k;
+                 EXPECT_EQ(qz.scenes[k - 1].atoms[1].Color, 14) << k;
+             }
+         }},
+        {"mask file: scene 1 default, then one value per molecule and scene",
+         [](MakeInputs& in, const TempDir&) {
+             in.useMask = true;
+             WriteText(in.maskFile, "9\n268\n");
+         },
+         [](const QZContents& qz, int) {
+             EXPECT_EQ(qz.scenes[0].atoms[2].Color, 5);
+             EXPECT_EQ(qz.scenes[1].atoms[2].Color, 9);
+             EXPECT_EQ(qz.scenes[2].atoms[2].Color, 12);
+         }},
+        {"head that does not match the layout, but no atom to read",
+         [](MakeInputs& in, const TempDir&) {
+             in.layout.push_back("Num. of Mol. 1");
+             WriteText(in.posFile, Head() + "x");
+             in.nMol = in.nMol1 = "0";
+             in.sizeRows.clear();
+         },
+         [](const QZContents& qz, int) { EXPECT_EQ(qz.scenes.size(), 3u); }},
+    };
+    for (const VariantCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeInputs inputs = SmallInputs(dir);
+        WriteText(inputs.posFile, Head() + Scenes(3));
+        c.change(inputs, dir);
+        int colour = 7;
+        RecordingContext rec;
+        ASSERT_EQ(MakeQZ(inputs, colour, rec.ctx), RunOutcome::Done);
+        EXPECT_EQ(rec.shell.opened, std::vector<std::string>{inputs.qzFile});
+        c.check(ReadQZ(inputs.qzFile), colour);
+    }
+}
+
+enum class Raised { Refusal, Conversion, File };
+
+struct RefusalCase {
+    const char* name;
+    std::function<void(MakeInputs&, const TempDir&)> change;
+    Raised raised;
+    std::string message;  // <pos>, <mask> and <qz> stand for the paths
+};
+
+std::string WithPaths(std::string text, const MakeInputs& in)
+{
+    for (const auto& [name, path] : {std::pair{"<pos>", in.posFile}, {"<mask>", in.maskFile}, {"<qz>", in.qzFile}}) {
+        if (const auto at = text.find(name); at != std::string::npos)
+            text.replace(at, std::string_view(name).size(), path);
+    }
+    return text;
+}
+
+// Every refusal comes before the output is created: an existing output stays as it was.
+TEST_F(MakeQZTest, RefusesBeforeTheOutputExists)
+{
+    const RefusalCase cases[] = {
+        {"colour out of range", [](MakeInputs& in, const TempDir&) { in.color = "16"; }, Raised::Refusal,
+         "Default Color is out of range!!"},
+        {"negative colour", [](MakeInputs& in, const TempDir&) { in.color = "-1"; }, Raised::Refusal,
+         "Default Color is out of range!!"},
+        {"colour not a number", [](MakeInputs& in, const TempDir&) { in.color = "x"; }, Raised::Conversion,
+         "'x' is not a valid integer value"},
+        {"first bad text reported",
+         [](MakeInputs& in, const TempDir&) {
+             in.dt = "b";
+             in.molType = "a";
+         },
+         Raised::Conversion, "'a' is not a valid integer value"},
+        {"region bound", [](MakeInputs& in, const TempDir&) { in.vlz2 = "1,5"; }, Raised::Conversion,
+         "'1,5' is not a valid floating point value"},
+        {"header before sizes",
+         [](MakeInputs& in, const TempDir&) {
+             in.sizeRows[0].atoms = "x";
+             in.time0 = "t";
+         },
+         Raised::Conversion, "'t' is not a valid floating point value"},
+        {"size cell", [](MakeInputs& in, const TempDir&) { in.sizeRows[1].atoms = "3,"; }, Raised::Conversion,
+         "'' is not a valid integer value"},
+        {"sizes before NMol1",
+         [](MakeInputs& in, const TempDir&) {
+             in.sizeRows[0].size = "big";
+             in.nMol1 = "";
+         },
+         Raised::Conversion, "'big' is not a valid floating point value"},
+        {"NMol1 before the colour",
+         [](MakeInputs& in, const TempDir&) {
+             in.nMol1 = "two";
+             in.color = "x";
+         },
+         Raised::Conversion, "'two' is not a valid integer value"},
+        {"bond length", [](MakeInputs& in, const TempDir&) { in.bondLength22 = "four"; }, Raised::Conversion,
+         "'four' is not a valid floating point value"},
+        {"NMol1 above NMol", [](MakeInputs& in, const TempDir&) { in.nMol1 = "4"; }, Raised::Refusal,
+         "NMol1 4 is greater than NMol 3."},
+        {"negative NMol1", [](MakeInputs& in, const TempDir&) { in.nMol1 = "-1"; }, Raised::Refusal,
+         "NMol1 -1 is negative."},
+        {"negative NScene", [](MakeInputs& in, const TempDir&) { in.nScene = "-1"; }, Raised::Refusal,
+         "NScene -1 is negative."},
+        {"QZ16 count",
+         [](MakeInputs& in, const TempDir&) {
+             in.qz32 = false;
+             in.nBond = "70000";
+         },
+         Raised::Refusal, "NBond 70000 does not fit in QZ16 (0 to 65535); make a QZ32 file instead."},
+        {"too many atoms to number",
+         [](MakeInputs& in, const TempDir&) {
+             in.molType = "70000";
+             in.nMol = "70000";
+         },
+         Raised::Refusal, "MolType 70000 x NMol 70000 atoms are more than a QZ file can number."},
+        {"position file missing", [](MakeInputs& in, const TempDir& dir) { in.posFile = dir.file("none.dat"); },
+         Raised::File, "Cannot open the position file <pos>."},
+        {"mask file missing", [](MakeInputs& in, const TempDir&) { in.useMask = true; }, Raised::File,
+         "Cannot open the mask file <mask>."},
+        {"QZ file is the position file", [](MakeInputs& in, const TempDir&) { in.qzFile = in.posFile; },
+         Raised::Refusal, "<qz> is an input of this operation and cannot be its output!"},
+        {"QZ file is the mask file",
+         [](MakeInputs& in, const TempDir&) {
+             in.useMask = true;
+             in.qzFile = in.maskFile;
+         },
+         Raised::Refusal, "<qz> is an input of this operation and cannot be its output!"},
+        {"head does not match the layout",
+         [](MakeInputs& in, const TempDir&) { in.layout.back() = "Num. of Scenes"; }, Raised::File,
+         "<pos> holds '30.0' where its head needs a number."},
+        {"head longer than the file",
+         [](MakeInputs& in, const TempDir&) { WriteText(in.posFile, "0 2 1"); }, Raised::File,
+         "<pos> ends inside its head."},
+        {"no region along x",
+         [](MakeInputs& in, const TempDir&) { in.vlx1 = "30.000"; }, Raised::Refusal,
+         "Division by zero: the region size along x (Vlx2 - Vlx1) is 0."},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeInputs inputs = SmallInputs(dir);
+        WriteText(inputs.posFile, Head() + Scenes(3));
+        std::filesystem::remove(inputs.maskFile);
+        c.change(inputs, dir);
+        if (inputs.qzFile != inputs.posFile && inputs.qzFile != inputs.maskFile)
+            WriteText(inputs.qzFile, "an earlier file");
+        if (inputs.qzFile == inputs.maskFile)
+            WriteText(inputs.maskFile, "1 2 3");
+        const std::string before = ReadText(inputs.qzFile);
+
+        RecordingContext rec;
+        int colour = 0;
+        const std::string expected = WithPaths(c.message, inputs);
+        try {
+            MakeQZ(inputs, colour, rec.ctx);
+            ADD_FAILURE() << "no error";
+        } catch (const Refusal& e) {
+            EXPECT_EQ(c.raised, Raised::Refusal);
+            EXPECT_EQ(e.what(), expected);
+        } catch (const ConversionError& e) {
+            EXPECT_EQ(c.raised, Raised::Conversion);
+            EXPECT_EQ(e.what(), expected);
+        } catch (const FileError& e) {
+            EXPECT_EQ(c.raised, Raised::File);
+            EXPECT_EQ(e.what(), expected);
+        }
+        EXPECT_EQ(ReadText(inputs.qzFile), before);
+        EXPECT_TRUE(rec.progress.captions.empty()) << "no progress before the output exists";
+        EXPECT_TRUE(rec.shell.opened.empty());
+    }
+}
+
+TEST_F(MakeQZTest, StoredColourIsTheOneFoundOutOfRange)
+{
+    in.color = "16";
+    RecordingContext rec;
+    EXPECT_THROW(MakeQZ(in, defaultColor, rec.ctx), Refusal);
+    EXPECT_EQ(defaultColor, 16);
+}
+
+TEST_F(MakeQZTest, EmptyNamesDoNothing)
+{
+    RecordingContext rec;
+    for (std::string MakeInputs::*field : {&MakeInputs::posFile, &MakeInputs::qzFile}) {
+        MakeInputs inputs = in;
+        inputs.*field = "";
+        EXPECT_EQ(MakeQZ(inputs, defaultColor, rec.ctx), RunOutcome::Nothing);
+    }
+    EXPECT_FALSE(std::filesystem::exists(in.qzFile));
+}
+
+struct StopCase {
+    const char* name;
+    std::function<void(MakeInputs&)> change;
+    int stopAt;              // the recording progress stops before this step (0: never)
+    std::string posText;     // the position file
+    std::optional<RunOutcome> outcome;  // nothing: an exception with `message`
+    std::string message;     // the exception's text, or the notice shown
+    int scenesKept;
+};
+
+std::vector<StopCase> StopCases()
+{
+    const auto none = [](MakeInputs&) {};
+    return {
+        {"cancel at scene 2", none, 2, Head() + Scenes(3), RunOutcome::Stopped, "", 1},
+        {"cancel at scene 1", none, 1, Head() + Scenes(3), RunOutcome::Stopped, "", 0},
+        {"position file ends inside scene 2", none, 0, Head() + Scene(1) + "1.0 1.0", std::nullopt,
+         "<pos> ends inside scene 2. <qz> keeps the 1 complete scene written before.", 1},
+        {"a word inside scene 3", none, 0, Head() + Scenes(2) + "1.0 1.0 one", std::nullopt,
+         "<pos> holds 'one' where scene 3 needs a number. <qz> keeps the 2 complete scenes written before.", 2},
+        {"mask file ends inside scene 3",
+         [](MakeInputs& in) {
+             in.useMask = true;
+             WriteText(in.maskFile, "3");
+         },
+         0, Head() + Scenes(3), std::nullopt, "<mask> ends inside scene 3. <qz> keeps the 2 complete scenes written before.",
+         2},
+        {"QZ32 coordinate beyond int32", none, 0, Head() + Scene(1) + Scene(2, 3e7) + Scene(3), std::nullopt,
+         "In scene 2 the X coordinate of atom 3 is 30000000, outside the range of a QZ file (-21474836.48 to "
+         "21474836.47). <qz> keeps the 1 complete scene written before.",
+         1},
+        {"QZ16 coordinate beyond 16 bits", [](MakeInputs& in) { in.qz32 = false; }, 0,
+         Head() + Scenes(2) + Scene(3, 400), std::nullopt,
+         "In scene 3 the X coordinate of atom 3 40000 does not fit in QZ16 (-32768 to 32767); make a QZ32 file "
+         "instead. <qz> keeps the 2 complete scenes written before.",
+         2},
+        {"bond table overflows in scene 1",
+         [](MakeInputs& in) {
+             in.nBond = "2";
+             in.bondLength12 = "12.5";
+         },
+         0, Head() + Scenes(3), RunOutcome::Stopped, "Bond number exceeded the limit!", 1},
+        {"bond table overflows in scene 2",
+         [](MakeInputs& in) {
+             in.nBond = "1";
+             in.bondLength12 = "10.5";
+         },
+         0, Head() + Scenes(3), RunOutcome::Stopped, "Bond number exceeded the limit!", 2},
+        {"bond table overflows in the last scene: the run completes",
+         [](MakeInputs& in) {
+             in.nBond = "2";
+             in.bondLength12 = "10.5";
+         },
+         0, Head() + Scenes(3), RunOutcome::Done, "Bond number exceeded the limit!", 3},
+    };
+}
+
+// However a run stops, the QZ file on disk is valid: its header counts the
+// complete scenes it holds, and those are the scenes a full run writes.
+TEST_F(MakeQZTest, StoppedRunsLeaveValidFiles)
+{
+    for (const StopCase& c : StopCases()) {
+        SCOPED_TRACE(c.name);
+        MakeInputs inputs = SmallInputs(dir);
+        WriteText(inputs.posFile, c.posText);
+        c.change(inputs);
+        RecordingContext rec(c.stopAt);
+        int colour = 0;
+        const std::string expected = WithPaths(c.message, inputs);
+        if (c.outcome) {
+            EXPECT_EQ(MakeQZ(inputs, colour, rec.ctx), *c.outcome);
+            EXPECT_EQ(rec.notices.messages, expected.empty() ? std::vector<std::string>{}
+                                                              : std::vector<std::string>{expected});
+        } else {
+            try {
+                MakeQZ(inputs, colour, rec.ctx);
+                ADD_FAILURE() << "no error";
+            } catch (const std::runtime_error& e) {
+                EXPECT_EQ(e.what(), expected);
+            }
+        }
+        EXPECT_EQ(rec.progress.ends, 1);
+        EXPECT_EQ(rec.shell.opened.size(), c.outcome == RunOutcome::Done ? 1u : 0u);
+
+        const QZContents qz = ReadQZ(inputs.qzFile);
+        ASSERT_EQ(qz.header.NScene, c.scenesKept);
+        for (int k = 1; k <= c.scenesKept; ++k)
+            EXPECT_EQ(qz.scenes[k - 1].atoms[0].X, 100) << k;
+    }
+}
+
+// An overflow in the first bond search leaves the first group bondless:
+// colour 15, and the records filled before the table was full.
+TEST_F(MakeQZTest, OverflowInTheFirstSceneLeavesColour15)
+{
+    in.nBond = "2";
+    in.bondLength12 = "12.5";
+    RecordingContext rec;
+    ASSERT_EQ(MakeQZ(in, defaultColor, rec.ctx), RunOutcome::Stopped);
+    const QZContents qz = ReadQZ(in.qzFile);
+    ASSERT_EQ(qz.scenes.size(), 1u);
+    EXPECT_EQ(qz.scenes[0].atoms[0].Color, 15);
+    EXPECT_EQ(qz.scenes[0].atoms[1].Color, 15);
+    // Molecule 1 to 3: 12.0 apart, t = 12.0 / 12.5 x 10 = 9.
+    const std::vector<TBondRecord> bonds = {{126, 1, 2}, {32 - 9, 1, 3}};
+    EXPECT_EQ(qz.scenes[0].bonds, bonds);
+}
+
+// The example trajectory of examples/ with its setup file's layout, lengths
+// and mask file, and the field values its head gives.
+MakeInputs ExampleInputs(const std::string& qzFile)
+{
+    const std::filesystem::path examples = std::filesystem::path(__FILE__).parent_path().parent_path() / "examples";
+    MakeInputs in;
+    in.posFile = (examples / "lj-melt.dat").string();
+    in.maskFile = (examples / "mask.dat").string();
+    in.qzFile = qzFile;
+    in.useMask = true;
+    in.layout = {"int",         "Mol. Type", "Num. of Mol. 1", "Num. of Mol. 2", "Num. of Scenes",
+                 "Region Size", "float",     "Initial Time",   "Time Step"};
+    in.molType = "1";
+    in.nMol = "500";
+    in.nMol1 = "300";
+    in.nBond = "1500";
+    in.nScene = "20";
+    in.vlx1 = in.vly1 = in.vlz1 = "0.000";
+    in.vlx2 = in.vly2 = in.vlz2 = "10.000";
+    in.time0 = "10.00";
+    in.dt = "0.500";
+    in.color = "0";
+    in.colorEnabled = true;
+    in.bondLength11 = "1.300";
+    in.bondLength12 = "1.250";
+    in.bondLength22 = "1.200";
+    in.sizeRows = {{"1", "1.0"}};
+    return in;
+}
+
+TEST(MakeQZExample, LennardJonesMelt)
+{
+    TempDir dir;
+    const MakeInputs in = ExampleInputs(dir.file("lj-melt.qz"));
+    int colour = 0;
+    RecordingContext rec;
+    ASSERT_EQ(MakeQZ(in, colour, rec.ctx), RunOutcome::Done);
+    const QZContents qz = ReadQZ(in.qzFile);
+    EXPECT_EQ(qz.header.MolType, 1);
+    EXPECT_EQ(qz.header.NMol, 500);
+    EXPECT_EQ(qz.header.NBond, 1500);
+    EXPECT_EQ(qz.header.NScene, 20);
+    EXPECT_EQ(qz.header.Vlx2, 10.0);
+    EXPECT_EQ(qz.header.Time0, 10.0);
+    EXPECT_EQ(qz.header.Dt, 0.5);
+    EXPECT_EQ(qz.sizes, std::vector<double>{1.0});
+
+    // Scene 2's second group takes the first line of the mask file.
+    std::ifstream maskFile(in.maskFile);
+    std::string firstLine;
+    std::getline(maskFile, firstLine);
+    std::istringstream maskValues(firstLine);
+    for (int m = 300; m < 500; ++m) {
+        int value = -1;
+        maskValues >> value;
+        ASSERT_EQ(qz.scenes[1].atoms[m].Color, value) << m;
+        ASSERT_EQ(qz.scenes[0].atoms[m].Color, 0) << m;
+    }
+    const std::set<int> bondCountColours = {15, 14, 10, 2, 1};
+    for (const SceneData& s : qz.scenes) {
+        int used = 0;
+        for (const TBondRecord& b : s.bonds) {
+            if (b.Color == U)
+                continue;
+            ++used;
+            EXPECT_LT(b.Atom1, b.Atom2);
+        }
+        EXPECT_GT(used, 900);
+        EXPECT_LT(used, 1100);
+        for (int m = 0; m < 300; ++m)
+            EXPECT_TRUE(bondCountColours.contains(s.atoms[m].Color));
+    }
+
+    // The same run in QZ16 holds the same records.
+    MakeInputs narrowInputs = in;
+    narrowInputs.qz32 = false;
+    narrowInputs.qzFile = dir.file("lj-melt16.qz");
+    ASSERT_EQ(MakeQZ(narrowInputs, colour, rec.ctx), RunOutcome::Done);
+    const QZContents narrow = ReadQZ(narrowInputs.qzFile);
+    EXPECT_EQ(narrow.header, qz.header);
+    for (std::size_t k = 0; k < qz.scenes.size(); ++k) {
+        EXPECT_EQ(narrow.scenes[k].atoms, qz.scenes[k].atoms);
+        EXPECT_EQ(narrow.scenes[k].bonds, qz.scenes[k].bonds);
+    }
+}
+
+} // namespace
+} // namespace rv
