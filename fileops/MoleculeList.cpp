@@ -13,33 +13,47 @@ std::string AllMoleculesList(std::int32_t nMol)
 
 namespace {
 
-void SelectItem(std::string_view item, std::vector<bool>& selected)
+// The molecules one item selects, if any.
+void AddItem(std::string_view item, std::int32_t nMol, std::vector<MoleculeRange>& ranges)
 {
-    const auto nMol = static_cast<std::int64_t>(selected.size());
     const std::size_t dash = item.find('-');
     if (dash == std::string_view::npos) {
-        const std::int64_t k = StrToInt(item);
+        const int k = StrToInt(item);
         if (k >= 1 && k <= nMol)
-            selected[static_cast<std::size_t>(k - 1)] = true;
+            ranges.push_back({k, k});
         return;
     }
     // Cut at the first "-": "1--5" is the range 1 to -5, which keeps nothing.
-    const std::int64_t first = std::max<std::int64_t>(StrToInt(item.substr(0, dash)), 1);
-    const std::int64_t last = std::min<std::int64_t>(StrToInt(item.substr(dash + 1)), nMol);
-    for (std::int64_t j = first; j <= last; ++j)
-        selected[static_cast<std::size_t>(j - 1)] = true;
+    const int first = std::max(StrToInt(item.substr(0, dash)), 1);
+    const int last = std::min(StrToInt(item.substr(dash + 1)), nMol);
+    if (first <= last)
+        ranges.push_back({first, last});
+}
+
+// Items only add to the selection: sorted and merged, ranges say the same.
+std::vector<MoleculeRange> Merged(std::vector<MoleculeRange> ranges)
+{
+    std::ranges::sort(ranges, {}, &MoleculeRange::first);
+    std::vector<MoleculeRange> merged;
+    for (const MoleculeRange& range : ranges) {
+        if (!merged.empty() && std::int64_t{range.first} <= std::int64_t{merged.back().last} + 1)
+            merged.back().last = std::max(merged.back().last, range.last);
+        else
+            merged.push_back(range);
+    }
+    return merged;
 }
 
 } // namespace
 
-std::vector<bool> ParseMoleculeList(std::string_view text, std::int32_t nMol)
+std::vector<MoleculeRange> ParseMoleculeList(std::string_view text, std::int32_t nMol)
 {
-    std::vector<bool> selected(static_cast<std::size_t>(std::max<std::int32_t>(nMol, 0)), false);
+    std::vector<MoleculeRange> ranges;
     for (;;) {
         const std::size_t comma = text.find(',');
-        SelectItem(text.substr(0, comma), selected);
+        AddItem(text.substr(0, comma), nMol, ranges);
         if (comma == std::string_view::npos)
-            return selected;
+            return Merged(std::move(ranges));
         text.remove_prefix(comma + 1);
     }
 }

@@ -8,12 +8,21 @@
 
 namespace rv {
 
+// Molecules first..last, counted from 1.
+struct MoleculeRange {
+    std::int32_t first;
+    std::int32_t last;
+
+    bool operator==(const MoleculeRange&) const = default;
+};
+
 // The list that keeps all nMol molecules: "1-" followed by nMol.
 std::string AllMoleculesList(std::int32_t nMol);
 
-// Flags for molecules 1..nMol (index 0 is molecule 1). A range is clamped
-// to 1..nMol, a single number outside it is ignored. A piece that is not an
-// integer (an empty one included) raises ConversionError quoting it.
-std::vector<bool> ParseMoleculeList(std::string_view text, std::int32_t nMol);
+// The kept molecules of 1..nMol as ranges in increasing order that neither
+// overlap nor touch, so their size follows the text, not nMol. A range is
+// clamped to 1..nMol, a single number outside it is ignored. A piece that is
+// not an integer (an empty one included) raises ConversionError quoting it.
+std::vector<MoleculeRange> ParseMoleculeList(std::string_view text, std::int32_t nMol);
 
 } // namespace rv

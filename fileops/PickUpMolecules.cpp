@@ -17,15 +17,17 @@ namespace {
 // none and are only moved down past the dropped molecules below them.
 class KeptMolecules {
 public:
-    KeptMolecules(std::vector<bool> kept, int atomsPerMolecule)
-        : kept_(std::move(kept)), atomsPerMolecule_(atomsPerMolecule), droppedUpTo_(kept_.size() + 1, 0)
+    KeptMolecules(std::vector<MoleculeRange> ranges, std::int32_t nMol, int atomsPerMolecule)
+        : ranges_(std::move(ranges)), nMol_(nMol), atomsPerMolecule_(atomsPerMolecule)
     {
-        for (std::size_t j = 0; j < kept_.size(); ++j)
-            droppedUpTo_[j + 1] = droppedUpTo_[j] + (kept_[j] ? 0 : 1);
+        for (const MoleculeRange& range : ranges_) {
+            keptBefore_.push_back(count_);
+            count_ += range.last - range.first + 1;
+        }
     }
 
-    bool kept(std::size_t molecule) const { return kept_[molecule]; }
-    std::int32_t count() const { return static_cast<std::int32_t>(kept_.size() - droppedUpTo_.back()); }
+    const std::vector<MoleculeRange>& ranges() const { return ranges_; }
+    std::int32_t count() const { return static_cast<std::int32_t>(count_); }
 
     // A used bond to a dropped molecule becomes unused, its numbers left as
     // they were; any other used bond is renumbered to the kept atoms.
@@ -33,7 +35,7 @@ public:
     {
         if (bond.Color == UnusedBondColor)
             return;
-        if (touchesDropped(bond.Atom1) || touchesDropped(bond.Atom2)) {
+        if (isDropped(moleculeOf(bond.Atom1)) || isDropped(moleculeOf(bond.Atom2))) {
             bond.Color = UnusedBondColor;
             return;
         }
@@ -42,27 +44,51 @@ public:
     }
 
 private:
-    // 0-based molecule of atom number e; kept_.size() when e is past the last atom.
-    std::size_t moleculeOf(std::int32_t e) const
-    {
-        const std::int64_t molecule = (std::int64_t{e} - 1) / atomsPerMolecule_;
-        return static_cast<std::size_t>(std::min<std::int64_t>(molecule, static_cast<std::int64_t>(kept_.size())));
-    }
-    bool touchesDropped(std::int32_t e) const
-    {
-        const std::size_t molecule = e >= 1 ? moleculeOf(e) : kept_.size();
-        return molecule < kept_.size() && !kept_[molecule];
-    }
-    std::int32_t renumbered(std::int32_t e) const
+    // Molecule of atom number e: 0 below the first atom, nMol + 1 past the last.
+    std::int64_t moleculeOf(std::int32_t e) const
     {
         if (e < 1)
-            return e;
-        return static_cast<std::int32_t>(e - std::int64_t{atomsPerMolecule_} * droppedUpTo_[moleculeOf(e)]);
+            return 0;
+        return std::min<std::int64_t>((std::int64_t{e} - 1) / atomsPerMolecule_ + 1, std::int64_t{nMol_} + 1);
     }
 
-    std::vector<bool> kept_;
+    // How many ranges start at or before `molecule`.
+    std::size_t rangesStartingBy(std::int64_t molecule) const
+    {
+        return static_cast<std::size_t>(
+            std::ranges::upper_bound(ranges_, molecule, {}, [](const MoleculeRange& r) { return std::int64_t{r.first}; }) -
+            ranges_.begin());
+    }
+
+    bool isDropped(std::int64_t molecule) const
+    {
+        if (molecule < 1 || molecule > nMol_)
+            return false;
+        const std::size_t n = rangesStartingBy(molecule);
+        return n == 0 || molecule > ranges_[n - 1].last;
+    }
+
+    std::int64_t droppedBefore(std::int64_t molecule) const
+    {
+        if (molecule < 1)
+            return 0;
+        const std::size_t n = rangesStartingBy(molecule - 1);
+        std::int64_t keptBefore = 0;
+        if (n > 0)
+            keptBefore = keptBefore_[n - 1] + std::min<std::int64_t>(ranges_[n - 1].last, molecule - 1) - ranges_[n - 1].first + 1;
+        return molecule - 1 - keptBefore;
+    }
+
+    std::int32_t renumbered(std::int32_t e) const
+    {
+        return static_cast<std::int32_t>(e - std::int64_t{atomsPerMolecule_} * droppedBefore(moleculeOf(e)));
+    }
+
+    std::vector<MoleculeRange> ranges_;
+    std::vector<std::int64_t> keptBefore_;  // [i]: kept molecules in the ranges before range i
+    std::int64_t count_ = 0;
+    std::int32_t nMol_;
     int atomsPerMolecule_;
-    std::vector<std::int32_t> droppedUpTo_;  // [j]: dropped among the first j molecules
 };
 
 // A file of single atoms has one size per molecule: only the kept ones stay.
@@ -71,10 +97,8 @@ std::vector<double> KeptSizes(const TQZHeader& h, std::vector<double> sizes, con
     if (h.MolType != 0)
         return sizes;
     std::vector<double> kept;
-    for (std::size_t j = 0; j < sizes.size(); ++j) {
-        if (molecules.kept(j))
-            kept.push_back(sizes[j]);
-    }
+    for (const MoleculeRange& range : molecules.ranges())
+        kept.insert(kept.end(), sizes.begin() + (range.first - 1), sizes.begin() + range.last);
     return kept;
 }
 
@@ -92,7 +116,7 @@ RunOutcome PickUpMolecules(const FileOpPaths& paths, const MoleculeDialog& dialo
     if (!list)
         return RunOutcome::Nothing;
     const int m = AtomsPerMolecule(h);
-    const KeptMolecules molecules(ParseMoleculeList(*list, h.NMol), m);
+    const KeptMolecules molecules(ParseMoleculeList(*list, h.NMol), h.NMol, m);
 
     TQZHeader picked = h;
     picked.NMol = molecules.count();
@@ -102,16 +126,15 @@ RunOutcome PickUpMolecules(const FileOpPaths& paths, const MoleculeDialog& dialo
     output.writeHeader(picked);
     output.writeSizes(sizes);
 
-    SceneBuffers scene(h);
-    std::vector<TAtomRecord> keptAtoms(static_cast<std::size_t>(AtomsPerScene(picked)));
-    const auto perMolecule = static_cast<std::size_t>(m);
+    SceneBuffers scene = BuffersForReading(input);
+    // Sized like the input's buffers: nothing when it has no scenes.
+    std::vector<TAtomRecord> keptAtoms(h.NScene > 0 ? static_cast<std::size_t>(AtomsPerScene(picked)) : 0);
     const RunOutcome outcome = RunSceneLoop(ctx.progress, "Now picking up molecules from QZ...", h.NScene, [&](int) {
         input.readScene(scene.atoms, scene.bonds);
         auto out = keptAtoms.begin();
-        for (std::size_t j = 0; j < static_cast<std::size_t>(h.NMol); ++j) {
-            if (molecules.kept(j))
-                out = std::copy_n(scene.atoms.begin() + static_cast<std::ptrdiff_t>(j * perMolecule), perMolecule, out);
-        }
+        for (const MoleculeRange& range : molecules.ranges())
+            out = std::copy(scene.atoms.begin() + std::ptrdiff_t{range.first - 1} * m,
+                            scene.atoms.begin() + std::ptrdiff_t{range.last} * m, out);
         for (TBondRecord& bond : scene.bonds)
             molecules.apply(bond);
         output.writeScene(keptAtoms, scene.bonds);

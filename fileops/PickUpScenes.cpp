@@ -71,7 +71,7 @@ RunOutcome PickUpScenes(const FileOpPaths& paths, const SceneRangeDialog& dialog
         const std::int64_t scene = k <= skipped ? k : std::int64_t{range.step} * (range.from / range.step + k - skipped - 1);
         return DefaultPosition(scene, range.to);
     };
-    SceneBuffers scene(h);
+    SceneBuffers scene = BuffersForReading(input);
     const RunOutcome outcome = RunSceneLoop(ctx.progress, "Now picking up scenes from QZ...", skipped + range.picked(),
                                             position, [&](int k) {
         if (k <= skipped) {

@@ -88,7 +88,7 @@ RunOutcome WritePositionFile(const FileOpPaths& paths, const RunContext& ctx)
     AppendHead(text, h);
     output.write(text);
 
-    SceneBuffers scene(h);
+    SceneBuffers scene = BuffersForReading(input);
     const RunOutcome outcome = RunSceneLoop(ctx.progress, "Now writing pos. file...", h.NScene, [&](int) {
         input.readScene(scene.atoms, scene.bonds);
         for (const TAtomRecord& atom : scene.atoms)

@@ -6,12 +6,12 @@
 namespace rv {
 namespace {
 
-std::vector<int> Kept(const std::vector<bool>& flags)
+std::vector<int> Kept(const std::vector<MoleculeRange>& ranges)
 {
     std::vector<int> kept;
-    for (std::size_t j = 0; j < flags.size(); ++j) {
-        if (flags[j])
-            kept.push_back(static_cast<int>(j) + 1);
+    for (const MoleculeRange& range : ranges) {
+        for (int j = range.first; j <= range.last; ++j)
+            kept.push_back(j);
     }
     return kept;
 }
@@ -35,9 +35,25 @@ TEST(MoleculeList, SelectsNumbersAndClampedRanges)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Kept(ParseMoleculeList(c.text, 10)), c.kept) << c.text;
-    EXPECT_EQ(Kept(ParseMoleculeList(AllMoleculesList(40), 40)).size(), 40u);
     EXPECT_EQ(AllMoleculesList(40), "1-40");
-    EXPECT_TRUE(Kept(ParseMoleculeList("1-5", 0)).empty());
+    EXPECT_TRUE(ParseMoleculeList("1-5", 0).empty());
+}
+
+// Overlapping, touching and repeated items give one range each run of kept molecules.
+TEST(MoleculeList, RangesAreSortedAndMerged)
+{
+    const struct {
+        const char* text;
+        std::int32_t nMol;
+        std::vector<MoleculeRange> ranges;
+    } cases[] = {
+        {"9,2,4-6", 10, {{2, 2}, {4, 6}, {9, 9}}},
+        {"5-8,1-3,4", 10, {{1, 8}}},
+        {"3,3,2-3,7-9,8", 10, {{2, 3}, {7, 9}}},
+        {"1-2147483647,5", 2147483647, {{1, 2147483647}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseMoleculeList(c.text, c.nMol), c.ranges) << c.text;
 }
 
 TEST(MoleculeList, PieceThatIsNoIntegerIsAConversionError)

@@ -155,6 +155,15 @@ TEST_F(PickMolecules, BadListOrCancelCreatesNothing)
     EXPECT_TRUE(rec.progress.captions.empty());
 }
 
+// Nothing is sized by NMol: a file without scenes may announce any number of molecules.
+TEST_F(PickMolecules, InputWithoutScenesIsNotSizedByItsMoleculeCount)
+{
+    const QZContent input = test::PatternContent(QZWidth::QZ32, test::MakeHeader(1, 2147483647, 5, 0));
+    const QZContent got = Pick(input, "2-2147483647");
+    EXPECT_EQ(got.header.NMol, 2147483646);
+    EXPECT_EQ(got.sizes, input.sizes);
+}
+
 TEST_F(PickMolecules, StopLeavesTheScenesWrittenSoFar)
 {
     test::MakeQZFile(in, QZWidth::QZ32, test::MakeHeader(2, 4, 2, 6));
