@@ -256,6 +256,14 @@ void MakePage::PosFileEditChange()
     setEnabled(MakeControl::EditSizeButton, true);
 }
 
+void MakePage::choosePosFile(const std::string& path)
+{
+    ChangeScope scope(*this);
+    setText(MakeField::PosFile, path);
+    setText(MakeField::MaskFile, FileFolder(path) + "mask.dat");
+    setText(MakeField::QZFile, ChangeFileExtension(path, ".qz"));
+}
+
 // Fills the head fields from the head by the layout, each through its rule.
 // A number that cannot be read leaves its fields at the reset values.
 void MakePage::ReadPosHeader(PosTextReader& pos)

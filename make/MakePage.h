@@ -94,6 +94,11 @@ public:
     // setup loading call it to read the head again.
     void PosFileEditChange();
 
+    // A position file chosen in a file dialog, on the command line or by a
+    // drop of several files: PosFile receives it (its rule runs if the text
+    // changed), then the mask and QZ names are derived from it again.
+    void choosePosFile(const std::string& path);
+
     // Everything a Make run takes, as it stands now.
     MakeInputs inputs() const;
 

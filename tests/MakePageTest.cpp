@@ -388,6 +388,17 @@ TEST_F(MakePageHead, TheSameNameAgainReadsNothing)
     EXPECT_EQ(page.text(MakeField::NScene), "8");
 }
 
+TEST_F(MakePageHead, ChoosingTheSameFileAgainDerivesTheNamesAgain)
+{
+    useLayout({"Num. of Scenes"});
+    choose("run.dat", "5");
+    page.setText(MakeField::QZFile, "other.qz");
+    test::WriteText(dir.file("run.dat"), "8");
+    page.choosePosFile(dir.file("run.dat"));
+    EXPECT_EQ(page.text(MakeField::QZFile), dir.file("run.qz"));
+    EXPECT_EQ(page.text(MakeField::NScene), "5");  // the head is not read again
+}
+
 TEST_F(MakePageHead, InputsTakeThePageAsItStands)
 {
     useLayout({"Mol. Type", "Num. of Mol. 1", "Num. of Mol. 2"});
