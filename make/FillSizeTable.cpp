@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 namespace rv {
@@ -17,9 +16,11 @@ public:
 
     void set(std::int64_t entry)
     {
-        if (!value_)
+        if (!converted_) {
             value_ = StrToFloat(size_);
-        table_[static_cast<std::size_t>(entry - 1)] = *value_;
+            converted_ = true;
+        }
+        table_[static_cast<std::size_t>(entry - 1)] = value_;
     }
 
     void item(std::string_view text)
@@ -41,7 +42,8 @@ public:
 private:
     std::span<double> table_;
     const std::string& size_;
-    std::optional<double> value_;
+    double value_ = 0;
+    bool converted_ = false;
 };
 
 } // namespace

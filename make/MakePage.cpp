@@ -35,7 +35,7 @@ std::string Decimal(std::int64_t value) { return std::to_string(value); }
 
 MakePage::MakePage()
 {
-    auto set = [this](MakeField f, const char* text) { texts_[Index(f)] = text; };
+    auto set = [this](MakeField f, std::string text) { texts_[Index(f)] = std::move(text); };
     for (MakeField f : {MakeField::MolType, MakeField::NMol, MakeField::NMol1, MakeField::NMol2, MakeField::NBond,
                         MakeField::NScene, MakeField::Color})
         set(f, "0");
