@@ -196,8 +196,6 @@ void TMainForm::dragEnterEvent(QDragEnterEvent* event)
 
 void TMainForm::dropEvent(QDropEvent* event)
 {
-    if (running_)
-        return;
     std::vector<std::string> paths;
     for (const QUrl& url : event->mimeData()->urls()) {
         if (url.isLocalFile())
@@ -209,7 +207,8 @@ void TMainForm::dropEvent(QDropEvent* event)
 
 void TMainForm::DropFiles(const std::vector<std::string>& paths, QPoint point)
 {
-    if (paths.empty())
+    // A run takes no new files; it reads what it was started with.
+    if (paths.empty() || running_)
         return;
     // The point in the coordinates of the active page.
     const QPoint onPage = point - PageControl->currentWidget()->mapTo(this, QPoint(0, 0));

@@ -45,6 +45,37 @@ QByteArray Folder::read(const QString& name) const
     return file.readAll();
 }
 
+void Program::start(std::vector<std::string> arguments)
+{
+    windows = std::make_unique<AppWindows>(std::move(arguments), folder.executable(), desktop.services());
+    windows->MainForm->show();
+}
+
+TMainForm& Program::main()
+{
+    return *windows->MainForm;
+}
+
+TMakeQZTabSheet& Program::make()
+{
+    return *windows->MainForm->MakeQZTabSheet;
+}
+
+TFileProcessTabSheet& Program::fileProcess()
+{
+    return *windows->MainForm->FileProcessTabSheet;
+}
+
+THeaderForm& Program::header()
+{
+    return *windows->HeaderForm;
+}
+
+TEditSizeForm& Program::editSize()
+{
+    return *windows->EditSizeForm;
+}
+
 void TypeInto(QLineEdit* field, const QString& text)
 {
     field->setFocus();

@@ -3,12 +3,18 @@
 // desktop and file dialogs (so that no test waits for a person), files in a
 // temporary folder, and small helpers to drive widgets.
 #include "app/AppWindows.h"
+#include "app/FileProcessPage.h"
+#include "app/MainUnit.h"
+#include "app/MakeQZPage.h"
+#include "dialogs/EditSizeUnit.h"
+#include "setup/ui/HeaderUnit.h"
 #include "common/RunContext.h"
 #include "dialogs/FileDialogs.h"
 
 #include <QTemporaryDir>
 
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,6 +68,27 @@ public:
 
 private:
     QTemporaryDir dir_;
+};
+
+// The program's windows on recording desktop services, with a temporary
+// folder that holds the executable's place (no setup file there unless a
+// test writes one).
+class Program {
+public:
+    Program() = default;
+    // Creates the six windows with these arguments and shows the main window.
+    void start(std::vector<std::string> arguments = {});
+
+    Folder folder;
+    Desktop desktop;
+    std::unique_ptr<AppWindows> windows;
+
+    MakePage& page() { return windows->Page; }
+    TMainForm& main();
+    TMakeQZTabSheet& make();
+    TFileProcessTabSheet& fileProcess();
+    THeaderForm& header();
+    TEditSizeForm& editSize();
 };
 
 // Types into a field as the user would: select all, then the keys of `text`

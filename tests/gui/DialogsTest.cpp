@@ -1,0 +1,331 @@
+// The small windows: the progress window and its run protocol, the size
+// window, the scene and molecule dialogs, and the Qt side of the message
+// boxes, file dialogs and desktop opening.
+#include "common/Errors.h"
+#include "dialogs/DesktopServicesShell.h"
+#include "dialogs/EditSizeUnit.h"
+#include "dialogs/FileDialogs.h"
+#include "dialogs/MessageBoxNotices.h"
+#include "dialogs/MolSelectUnit.h"
+#include "dialogs/ProgressUnit.h"
+#include "dialogs/SceneSelectUnit.h"
+#include "dialogs/WindowProgress.h"
+#include "fileops/FileOpFrame.h"
+#include "tests/gui/GuiTestSupport.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace rv::ui;
+using namespace rv::ui::test;
+
+namespace {
+
+// Runs `answer` on the modal window once `exec` has shown it.
+template <class Window>
+void WhenShown(std::function<void(Window&)> answer)
+{
+    QTimer::singleShot(0, [answer] {
+        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
+        QVERIFY2(window, "no modal window of the expected kind");
+        answer(*window);
+    });
+}
+
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+QString Cell(const QTableWidget& grid, int row, int column)
+{
+    const QTableWidgetItem* item = grid.item(row, column);
+    return item ? item->text() : QString();
+}
+
+} // namespace
+
+class DialogsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void progressRunStopsAtTheNextStep_data();
+    void progressRunStopsAtTheNextStep();
+    void progressBarAndCaptionOfEachRun();
+
+    void sizeWindowShowsRowsAndReportsEdits();
+
+    void dialogResults_data();
+    void dialogResults();
+    void sceneDialogKeepsFromAndStep();
+    void moleculeDialogStartsInItsField();
+
+    void messageBoxes();
+    void fileDialogsAnswerWithoutAPerson();
+    void desktopOpensTheAbsoluteFile();
+};
+
+void DialogsTest::progressRunStopsAtTheNextStep_data()
+{
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<int>("stopDuring");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("done");
+    QTest::addColumn<bool>("stopped");
+    QTest::newRow("Cancel in step 4 of 10") << 10 << 4 << "click" << 4 << true;
+    QTest::newRow("title-bar close in step 4 of 10") << 10 << 4 << "close" << 4 << true;
+    QTest::newRow("Cancel in the last step") << 10 << 10 << "click" << 10 << false;
+    QTest::newRow("Cancel in the only step") << 1 << 1 << "click" << 1 << false;
+}
+
+void DialogsTest::progressRunStopsAtTheNextStep()
+{
+    QFETCH(int, steps);
+    QFETCH(int, stopDuring);
+    QFETCH(QString, how);
+    QFETCH(int, done);
+    QFETCH(bool, stopped);
+
+    TProgressForm form;
+    WindowProgress progress(form);
+    int stepsDone = 0;
+    const rv::RunOutcome outcome = rv::RunSceneLoop(progress, "Now converting QZ...", steps, [&](int k) {
+        QVERIFY(form.isVisible());
+        ++stepsDone;
+        // The user's click arrives while the step runs; it is handled when
+        // the run next lets events through.
+        if (k == stopDuring) {
+            QObject* target = how == "click" ? static_cast<QObject*>(form.CancelButton) : &form;
+            QMetaObject::invokeMethod(target, how.toLatin1().constData(), Qt::QueuedConnection);
+        }
+    });
+    QCOMPARE(stepsDone, done);
+    QCOMPARE(outcome, stopped ? rv::RunOutcome::Stopped : rv::RunOutcome::Done);
+    QVERIFY(!form.isVisible());
+}
+
+void DialogsTest::progressBarAndCaptionOfEachRun()
+{
+    TProgressForm form;
+    QCOMPARE(form.windowTitle(), QStringLiteral("Progress"));
+    QVERIFY(!form.isVisible());
+    WindowProgress progress(form);
+    QList<int> bars;
+    rv::RunSceneLoop(progress, "Now making QZ...", 3, [&](int) { bars << form.ProgressBar->value(); });
+    QCOMPARE(bars, (QList<int>{33, 66, 100}));
+
+    progress.begin("Now combinig QZ...");
+    QCOMPARE(form.windowTitle(), QStringLiteral("Now combinig QZ..."));
+    QCOMPARE(form.ProgressBar->value(), 0);
+    QVERIFY(form.isVisible());
+    progress.requestStop();
+    QVERIFY(!progress.step(50));
+}
+
+void DialogsTest::sizeWindowShowsRowsAndReportsEdits()
+{
+    TEditSizeForm form;
+    QTableWidget& grid = *form.SizeStringGrid;
+    auto titlesShown = [&] {
+        QCOMPARE(grid.horizontalHeaderItem(0)->text(), QStringLiteral("Atom Number"));
+        QCOMPARE(grid.horizontalHeaderItem(1)->text(), QStringLiteral("Size"));
+        QVERIFY(grid.horizontalHeader()->isVisible() || !form.isVisible());
+    };
+    QCOMPARE(form.windowTitle(), QStringLiteral("Edit Size"));
+    QCOMPARE(grid.rowCount(), 9);
+    QCOMPARE(grid.columnWidth(0), 144);
+    QCOMPARE(grid.columnWidth(1), 100);
+    QCOMPARE(grid.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    titlesShown();
+
+    QList<std::tuple<int, int, QString>> edits;
+    connect(&form, &TEditSizeForm::cellEdited, [&](int row, int column, const QString& text) { edits << std::make_tuple(row, column, text); });
+
+    form.showRows(3, {{"1", "1.2"}, {"2,3", "0.6"}});
+    QCOMPARE(grid.rowCount(), 3);
+    QCOMPARE(Cell(grid, 1, 0), QStringLiteral("2,3"));
+    QCOMPARE(Cell(grid, 2, 1), QString());
+    QVERIFY(edits.isEmpty());  // filling is no edit
+
+    // A cell the user typed into far down is emptied by the next rows.
+    form.showRows(9, {{"1", "1.0"}});
+    grid.model()->setData(grid.model()->index(6, 1), QStringLiteral("2.5"));
+    QCOMPARE(edits, (QList<std::tuple<int, int, QString>>{{7, 1, QStringLiteral("2.5")}}));
+    form.showRows(9, {{"1-5", "1.0"}});
+    QCOMPARE(Cell(grid, 6, 1), QString());
+    QCOMPARE(Cell(grid, 0, 0), QStringLiteral("1-5"));
+
+    form.showRows(0, {});
+    QCOMPARE(grid.rowCount(), 0);
+    titlesShown();
+}
+
+void DialogsTest::dialogResults_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("result");
+    for (const QString dialog : {"scene", "molecule"}) {
+        QTest::addRow("%s: Enter", qPrintable(dialog)) << dialog << "Enter" << int(QDialog::Accepted);
+        QTest::addRow("%s: Escape", qPrintable(dialog)) << dialog << "Escape" << int(QDialog::Rejected);
+        QTest::addRow("%s: OK", qPrintable(dialog)) << dialog << "OK" << int(QDialog::Accepted);
+        QTest::addRow("%s: Cancel", qPrintable(dialog)) << dialog << "Cancel" << int(QDialog::Rejected);
+        QTest::addRow("%s: title bar", qPrintable(dialog)) << dialog << "close" << int(QDialog::Rejected);
+    }
+}
+
+void DialogsTest::dialogResults()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, action);
+    QFETCH(int, result);
+    TSceneSelectForm scenes;
+    TMolSelectForm molecules;
+    QDialog& shown = dialog == "scene" ? static_cast<QDialog&>(scenes) : molecules;
+    QLineEdit* field = dialog == "scene" ? scenes.FromEdit : molecules.MolEdit;
+    QPushButton* ok = dialog == "scene" ? scenes.OKButton : molecules.OKButton;
+    QPushButton* cancel = dialog == "scene" ? scenes.CancelButton : molecules.CancelButton;
+    WhenShown<QDialog>([&](QDialog& window) {
+        if (action == "Enter")
+            QTest::keyClick(field, Qt::Key_Return);
+        else if (action == "Escape")
+            QTest::keyClick(field, Qt::Key_Escape);
+        else if (action == "OK")
+            ok->click();
+        else if (action == "Cancel")
+            cancel->click();
+        else
+            window.close();
+    });
+    QCOMPARE(shown.exec(), result);
+}
+
+void DialogsTest::sceneDialogKeepsFromAndStep()
+{
+    TSceneSelectForm form;
+    QCOMPARE(form.windowTitle(), QStringLiteral("Scene Select"));
+    QVERIFY(!form.NSceneEdit->isEnabled());
+    QCOMPARE(form.NSceneEdit->text(), QString());
+    QCOMPARE(form.FromEdit->text(), QStringLiteral("1"));
+    QCOMPARE(form.ToEdit->text(), QString());
+    QCOMPARE(form.StepEdit->text(), QStringLiteral("1"));
+
+    // The caller fills the count; the user types From and Step.
+    form.NSceneEdit->setText("250");
+    form.ToEdit->setText("250");
+    WhenShown<TSceneSelectForm>([](TSceneSelectForm& window) {
+        TypeInto(window.FromEdit, "5");
+        TypeInto(window.StepEdit, "2");
+        window.OKButton->click();
+    });
+    QCOMPARE(form.exec(), int(QDialog::Accepted));
+
+    form.NSceneEdit->setText("40");
+    form.ToEdit->setText("40");
+    WhenShown<TSceneSelectForm>([](TSceneSelectForm& window) { window.OKButton->click(); });
+    form.exec();
+    QCOMPARE(form.FromEdit->text(), QStringLiteral("5"));
+    QCOMPARE(form.StepEdit->text(), QStringLiteral("2"));
+    QCOMPARE(form.ToEdit->text(), QStringLiteral("40"));
+}
+
+void DialogsTest::moleculeDialogStartsInItsField()
+{
+    TMolSelectForm form;
+    QCOMPARE(form.windowTitle(), QStringLiteral("Molecular Select"));
+    QWidget* focused = nullptr;
+    WhenShown<TMolSelectForm>([&](TMolSelectForm& window) {
+        focused = window.focusWidget();
+        window.reject();
+    });
+    form.exec();
+    QCOMPARE(focused, form.MolEdit);
+}
+
+void DialogsTest::messageBoxes()
+{
+    struct Shown {
+        QString title, text;
+        QMessageBox::Icon icon;
+    };
+    QList<Shown> shown;
+    auto answer = [&] {
+        WhenShown<QMessageBox>([&](QMessageBox& box) {
+            shown << Shown{box.windowTitle(), box.text(), box.icon()};
+            box.accept();
+        });
+    };
+    MessageBoxNotices notices;
+    answer();
+    notices.message("NMol is different!");
+    answer();
+    ReportException(notices, std::make_exception_ptr(rv::ConversionError("'x' is not a valid integer value")));
+    answer();
+    ReportException(notices, std::make_exception_ptr(rv::Refusal("Dt is different!")));
+
+    QCOMPARE(shown.size(), 3);
+    const QString title = QStringLiteral("RE Vedudod Ver.1.03");
+    QCOMPARE(shown[0].title, title);
+    QCOMPARE(shown[0].icon, QMessageBox::NoIcon);
+    QCOMPARE(shown[1].title, title);
+    QCOMPARE(shown[1].text, QStringLiteral("'x' is not a valid integer value"));
+    QCOMPARE(shown[1].icon, QMessageBox::Critical);
+    QCOMPARE(shown[2].text, QStringLiteral("Dt is different!"));
+    QCOMPARE(shown[2].icon, QMessageBox::NoIcon);
+}
+
+void DialogsTest::fileDialogsAnswerWithoutAPerson()
+{
+    Folder folder;
+    QtFileDialogs dialogs;
+    const QString preset = QString::fromStdString(folder.path("run.dat"));
+    const QStringList filters{"Dat Files (*.dat)", "QZ Files (*.qz)", "All Files (*)"};
+
+    WhenShown<QFileDialog>([&](QFileDialog& dialog) {
+        QCOMPARE(dialog.nameFilters(), filters);
+        QCOMPARE(dialog.selectedNameFilter(), filters[1]);
+        QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptOpen);
+        // A file that does not exist yet is taken.
+        dialog.selectFile("new.qz");
+        static_cast<QDialog&>(dialog).accept();
+    });
+    const auto chosen = dialogs.ask(nullptr, {FileQuestion::Kind::Open, filters, 1, preset});
+    QVERIFY(chosen.has_value());
+    QCOMPARE(*chosen, QString::fromStdString(folder.path("new.qz")));
+
+    WhenShown<QFileDialog>([&](QFileDialog& dialog) {
+        QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptSave);
+        QVERIFY(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+        static_cast<QDialog&>(dialog).reject();
+    });
+    QVERIFY(!dialogs.ask(nullptr, {FileQuestion::Kind::Save, {"INI File (*.ini)"}, 0, preset}));
+}
+
+void DialogsTest::desktopOpensTheAbsoluteFile()
+{
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler("file", &recorder, "open");
+    DesktopServicesShell shell;
+    shell.open("out/run.qz");
+    QDesktopServices::unsetUrlHandler("file");
+    QCOMPARE(recorder.urls, (QList<QUrl>{QUrl::fromLocalFile(QDir::current().absoluteFilePath("out/run.qz"))}));
+}
+
+QTEST_MAIN(DialogsTest)
+#include "DialogsTest.moc"
