@@ -38,6 +38,13 @@ void ShiftBonds(std::vector<TBondRecord>& bonds, std::int64_t shift)
     }
 }
 
+// The output scene: a's atoms then b's, a's bonds then b's.
+void JoinScenes(const SceneBuffers& a, const SceneBuffers& b, SceneBuffers& out)
+{
+    std::copy(b.atoms.begin(), b.atoms.end(), std::copy(a.atoms.begin(), a.atoms.end(), out.atoms.begin()));
+    std::copy(b.bonds.begin(), b.bonds.end(), std::copy(a.bonds.begin(), a.bonds.end(), out.bonds.begin()));
+}
+
 } // namespace
 
 RunOutcome CombineQZFiles(const FileOpPaths& paths, const RunContext& ctx)
@@ -74,9 +81,11 @@ RunOutcome CombineQZFiles(const FileOpPaths& paths, const RunContext& ctx)
 
     // An input with fewer scenes keeps its last one in its buffers (an input
     // without scenes: atoms at 0 and unused bonds) for the remaining steps.
-    SceneBuffers scene1(h1);
-    SceneBuffers scene2(h2);
-    SceneBuffers joined(combined);
+    // No scenes at all: no buffers, whatever the headers announce.
+    const TQZHeader none;
+    SceneBuffers scene1(combined.NScene > 0 ? h1 : none);
+    SceneBuffers scene2(combined.NScene > 0 ? h2 : none);
+    SceneBuffers joined(combined.NScene > 0 ? combined : none);
     const RunOutcome outcome = RunSceneLoop(ctx.progress, "Now combinig QZ...", combined.NScene, [&](int step) {
         if (step <= h1.NScene)
             input1.readScene(scene1.atoms, scene1.bonds);
@@ -84,8 +93,7 @@ RunOutcome CombineQZFiles(const FileOpPaths& paths, const RunContext& ctx)
             input2.readScene(scene2.atoms, scene2.bonds);
             ShiftBonds(scene2.bonds, atoms1);  // only right after a read, so never twice
         }
-        std::ranges::copy(scene2.atoms, std::ranges::copy(scene1.atoms, joined.atoms.begin()).out);
-        std::ranges::copy(scene2.bonds, std::ranges::copy(scene1.bonds, joined.bonds.begin()).out);
+        JoinScenes(scene1, scene2, joined);
         output.writeScene(joined.atoms, joined.bonds);
     });
     if (outcome != RunOutcome::Done)
