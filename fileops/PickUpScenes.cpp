@@ -68,8 +68,9 @@ RunOutcome PickUpScenes(const FileOpPaths& paths, const SceneRangeDialog& dialog
     // m x 100 / To while skipping, Step x (From / Step + m - 1) x 100 / To while picking.
     const int skipped = range.from - 1;
     const auto position = [&](int k) {
-        const std::int64_t scene = k <= skipped ? k : std::int64_t{range.step} * (range.from / range.step + k - skipped - 1);
-        return DefaultPosition(scene, range.to);
+        const std::int64_t reached =
+            k <= skipped ? k : std::int64_t{range.step} * (range.from / range.step + k - skipped - 1);
+        return DefaultPosition(reached, range.to);
     };
     SceneBuffers scene = BuffersForReading(input);
     const RunOutcome outcome = RunSceneLoop(ctx.progress, "Now picking up scenes from QZ...", skipped + range.picked(),
