@@ -1,7 +1,12 @@
 #include "tests/gui/GuiTestSupport.h"
 
+#include <QApplication>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
+#include <QUrl>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 
 namespace rv::ui::test {
@@ -86,9 +91,42 @@ void TypeInto(QLineEdit* field, const QString& text)
         QTest::keyClicks(field, text);
 }
 
-QStringList Lines(const QString& text)
+QStringList Entries(const QListWidget& list)
 {
-    return text.split(QLatin1Char('\n'));
+    QStringList texts;
+    for (int i = 0; i < list.count(); ++i)
+        texts << list.item(i)->text();
+    return texts;
+}
+
+QByteArray SetupText(const QStringList& lines)
+{
+    QByteArray text;
+    for (const QString& line : lines)
+        text += line.toUtf8() + "\r\n";
+    return text;
+}
+
+bool DeliverDrop(QWidget* target, QPoint point, const QMimeData* data)
+{
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(point, actions, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(point, actions, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(QPointF(point), actions, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+QMimeData* FileDropData(const QStringList& paths)
+{
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    auto* data = new QMimeData;
+    data->setUrls(urls);
+    return data;
 }
 
 } // namespace rv::ui::test

@@ -6,11 +6,14 @@
 #include "app/FileProcessPage.h"
 #include "app/MainUnit.h"
 #include "app/MakeQZPage.h"
-#include "dialogs/EditSizeUnit.h"
-#include "setup/ui/HeaderUnit.h"
 #include "common/RunContext.h"
+#include "dialogs/EditSizeUnit.h"
 #include "dialogs/FileDialogs.h"
+#include "setup/ui/HeaderUnit.h"
+#include "setup/ui/LayoutListBox.h"
 
+#include <QPoint>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <deque>
@@ -20,6 +23,8 @@
 #include <vector>
 
 class QLineEdit;
+class QListWidget;
+class QMimeData;
 class QWidget;
 
 namespace rv::ui::test {
@@ -95,7 +100,17 @@ public:
 // (an empty text deletes the selection).
 void TypeInto(QLineEdit* field, const QString& text);
 
-// The lines of a text as the program reads them.
-QStringList Lines(const QString& text);
+// The texts of a list's entries, top to bottom.
+QStringList Entries(const QListWidget& list);
+
+// A setup file's text: the lines, each ended by CR LF.
+QByteArray SetupText(const QStringList& lines);
+
+// Delivers a drag that enters `target` at `point` and drops there, as the
+// window system does; true when the drop was taken.
+bool DeliverDrop(QWidget* target, QPoint point, const QMimeData* data);
+
+// What the desktop's file manager drags: the files as URLs.
+QMimeData* FileDropData(const QStringList& paths);
 
 } // namespace rv::ui::test

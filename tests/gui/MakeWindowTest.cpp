@@ -39,15 +39,6 @@ QStringList Preview(Program& program)
     return program.header().PosHeaderRichEdit->toPlainText().split(QLatin1Char('\n'));
 }
 
-// A setup file with this layout (CR LF lines), the flags off.
-QByteArray Setup(const QStringList& layout)
-{
-    QByteArray text;
-    for (const QString& line : layout)
-        text += line.toUtf8() + "\r\n";
-    return text + "BondLength(1-1)=2.000\r\nBondLength(1-2)=3.000\r\nBondLength(2-2)=4.000\r\n";
-}
-
 // Copies the bundled example (position file, mask file, setup file) into
 // the program's folder.
 void CopyExample(Program& program)
@@ -381,7 +372,7 @@ void MakeWindowTest::positionFilePreview()
     QFETCH(QByteArray, contents);
     QFETCH(QStringList, preview);
     Program program;
-    program.folder.write("revedudod.ini", Setup({"Num. of Mol. 1", "Num. of Scenes"}));
+    program.folder.write("revedudod.ini", SetupText({"Num. of Mol. 1", "Num. of Scenes"}));
     program.start();
     const std::string path = program.folder.write("run.dat", contents);
     TypeInto(program.make().PosFileEdit, QString::fromStdString(path));
