@@ -1,10 +1,12 @@
 #include "make/CalcBond.h"
 
 #include "common/Errors.h"
+#include "make/CalcBondPasses.h"
+#include "make/CellListBondSearch.h"
 
 #include <fmt/format.h>
 
-#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace rv {
@@ -22,86 +24,62 @@ std::uint8_t BondCountColor(int bonds)
 
 namespace {
 
-// Bond colours are a kind's top colour minus the grade.
-constexpr int Top11 = 128;
-constexpr int Top12 = 32;
-constexpr int Top22 = 16;
+BondTable Finish(BondRecordFill& fill)
+{
+    fill.markRestUnused();
+    fill.colourFirstGroup();
+    return BondTable::Complete;
+}
 
-class BondSearch {
-public:
-    BondSearch(const MoleculeGroups& groups, const RegionSizes& region, std::span<TAtomRecord> atoms,
-               std::span<TBondRecord> bonds)
-        : groups_(groups), region_(region), perMolecule_(groups.atomsPerMolecule()), atoms_(atoms), bonds_(bonds),
-          bondCounts_(static_cast<std::size_t>(groups.nMol1), 0)
-    {
+// Cells need a region of positive, finite sizes; in any other region (a
+// size of 0 makes a pair test fail) only the plain search behaves as specified.
+bool CellsFit(const RegionSizes& region)
+{
+    for (double size : {region.x, region.y, region.z}) {
+        if (!(size > 0 && std::isfinite(size)))
+            return false;
     }
-
-    // Tests molecules j in [jBegin, jEnd) against k in [max(kBegin, j + 1), kEnd).
-    // False when the table overflowed.
-    bool pass(int jBegin, int jEnd, int kBegin, int kEnd, double length, int topColour, bool countBonds)
-    {
-        for (int j = jBegin; j < jEnd; ++j) {
-            for (int k = std::max(kBegin, j + 1); k < kEnd; ++k) {
-                const std::optional<int> grade = BondGrade(firstAtom(j), firstAtom(k), region_, length);
-                if (!grade)
-                    continue;
-                if (countBonds) {
-                    ++bondCounts_[static_cast<std::size_t>(j)];
-                    ++bondCounts_[static_cast<std::size_t>(k)];
-                }
-                if (filled_ == bonds_.size())
-                    return false;
-                bonds_[filled_++] = {static_cast<std::uint8_t>(topColour - *grade), atomNumber(j), atomNumber(k)};
-            }
-        }
-        return true;
-    }
-
-    void markRestUnused()
-    {
-        for (std::size_t b = filled_; b < bonds_.size(); ++b)
-            bonds_[b].Color = UnusedBondColor;
-    }
-
-    void colourFirstGroup()
-    {
-        for (int j = 0; j < groups_.nMol1; ++j) {
-            const std::uint8_t colour = BondCountColor(bondCounts_[static_cast<std::size_t>(j)]);
-            const std::size_t first = static_cast<std::size_t>(j) * perMolecule_;
-            for (std::size_t i = first; i < first + perMolecule_; ++i)
-                atoms_[i].Color = colour;
-        }
-    }
-
-private:
-    const TAtomRecord& firstAtom(int m) const { return atoms_[static_cast<std::size_t>(m) * perMolecule_]; }
-    std::int32_t atomNumber(int m) const { return static_cast<std::int32_t>(std::int64_t{m} * perMolecule_ + 1); }
-
-    const MoleculeGroups& groups_;
-    const RegionSizes& region_;
-    std::size_t perMolecule_;
-    std::span<TAtomRecord> atoms_;
-    std::span<TBondRecord> bonds_;
-    std::vector<int> bondCounts_;  // 1-1 bonds of each first-group molecule
-    std::size_t filled_ = 0;
-};
+    return true;
+}
 
 } // namespace
+
+BondTable CalcBondAllPairs(const MoleculeGroups& groups, const RegionSizes& region, const BondLengths& lengths,
+                           std::span<TAtomRecord> atoms, std::span<TBondRecord> bonds)
+{
+    std::vector<int> bondCounts;
+    BondRecordFill fill(groups, atoms, bonds, bondCounts);
+    for (const BondPass& pass : BondPasses(groups, lengths)) {
+        if (!SearchAllPairs(pass, region, fill))
+            return BondTable::Overflowed;
+    }
+    return Finish(fill);
+}
+
+BondTable CalcBond(const MoleculeGroups& groups, const RegionSizes& region, const BondLengths& lengths,
+                   std::span<TAtomRecord> atoms, std::span<TBondRecord> bonds, CellListBondSearch& cells)
+{
+    if (!CellsFit(region))
+        return CalcBondAllPairs(groups, region, lengths, atoms, bonds);
+    BondRecordFill fill(groups, atoms, bonds, cells.bondCounts());
+    for (const BondPass& pass : BondPasses(groups, lengths)) {
+        // A length of 0 or less (or NaN) bonds nothing, and in this region no
+        // pair test can fail: the pass would find nothing.
+        if (!(pass.length > 0) || !pass.hasPairs())
+            continue;
+        const bool fits = cells.prepare(pass, region) ? cells.search(pass, region, fill)
+                                                      : SearchAllPairs(pass, region, fill);
+        if (!fits)
+            return BondTable::Overflowed;
+    }
+    return Finish(fill);
+}
 
 BondTable CalcBond(const MoleculeGroups& groups, const RegionSizes& region, const BondLengths& lengths,
                    std::span<TAtomRecord> atoms, std::span<TBondRecord> bonds)
 {
-    const int nMol1 = groups.nMol1;
-    const int nMol = groups.nMol;
-    BondSearch search(groups, region, atoms, bonds);
-    const bool fits = search.pass(0, nMol1, 0, nMol1, lengths.l11, Top11, true) &&
-                      search.pass(0, nMol1, nMol1, nMol, lengths.l12, Top12, false) &&
-                      search.pass(nMol1, nMol, 0, nMol, lengths.l22, Top22, false);
-    if (!fits)
-        return BondTable::Overflowed;
-    search.markRestUnused();
-    search.colourFirstGroup();
-    return BondTable::Complete;
+    CellListBondSearch cells;
+    return CalcBond(groups, region, lengths, atoms, bonds, cells);
 }
 
 } // namespace rv

@@ -22,6 +22,8 @@ std::uint8_t BondCountColor(int bonds);
 
 enum class BondTable { Complete, Overflowed };
 
+class CellListBondSearch;
+
 // Tests every pair of molecules, passes 1-1, 1-2, 2-2 in the order of j and
 // then k, and fills `bonds` (NBond records) front to back; the unused rest
 // gets Color 255. Then colours all atoms of each first-group molecule.
@@ -29,6 +31,21 @@ enum class BondTable { Complete, Overflowed };
 // Overflowed: a bonded pair found the table full. The search ends there:
 // the records filled so far stay, nothing is marked unused and no atom is
 // recoloured. A region size of 0 on an axis that a pair test reaches throws.
+//
+// This plain search costs NMol x NMol / 2 pair tests; it is the reference
+// that CalcBond must agree with byte for byte.
+BondTable CalcBondAllPairs(const MoleculeGroups& groups, const RegionSizes& region, const BondLengths& lengths,
+                           std::span<TAtomRecord> atoms, std::span<TBondRecord> bonds);
+
+// The same search with the same records, colours and overflow, whose cost
+// grows with NMol: candidate pairs come from periodic cell lists wherever
+// the region holds at least three cells of a pass's bond length along each
+// axis, and from all pairs elsewhere. `cells` keeps its memory for the next
+// scene.
+BondTable CalcBond(const MoleculeGroups& groups, const RegionSizes& region, const BondLengths& lengths,
+                   std::span<TAtomRecord> atoms, std::span<TBondRecord> bonds, CellListBondSearch& cells);
+
+// The same with cell lists of its own.
 BondTable CalcBond(const MoleculeGroups& groups, const RegionSizes& region, const BondLengths& lengths,
                    std::span<TAtomRecord> atoms, std::span<TBondRecord> bonds);
 

@@ -4,6 +4,7 @@
 #include "common/TextToNumber.h"
 #include "fileops/FileOpFrame.h"
 #include "make/CalcBond.h"
+#include "make/CellListBondSearch.h"
 #include "make/FillSizeTable.h"
 #include "make/PosHead.h"
 #include "make/ReadScene.h"
@@ -133,10 +134,11 @@ RunOutcome MakeQZ(const MakeInputs& in, int& defaultColor, const RunContext& ctx
         scene.atoms[i].Color = BondCountColor(0);
 
     PosTextReader* const maskInput = in.useMask ? &mask : nullptr;
+    CellListBondSearch cells;  // its memory serves every scene
     const auto makeScene = [&](int k) {
         ReadScene(k, pos, maskInput, defaultColor, s.groups, scene.atoms);
         if (h.NBond > 0 && (!in.bondOnce || k == 1) &&
-            CalcBond(s.groups, s.region, s.lengths, scene.atoms, scene.bonds) == BondTable::Overflowed) {
+            CalcBond(s.groups, s.region, s.lengths, scene.atoms, scene.bonds, cells) == BondTable::Overflowed) {
             // Stops the run at the next scene; this one is still written.
             ctx.progress.requestStop();
             ctx.notices.message("Bond number exceeded the limit!");
