@@ -96,11 +96,7 @@ RunOutcome CombineQZFiles(const FileOpPaths& paths, const RunContext& ctx)
         JoinScenes(scene1, scene2, joined);
         output.writeScene(joined.atoms, joined.bonds);
     });
-    if (outcome != RunOutcome::Done)
-        return outcome;
-    output.finish();
-    ctx.shell.open(paths.output);
-    return RunOutcome::Done;
+    return FinishOutput(outcome, output, ctx);
 }
 
 } // namespace rv

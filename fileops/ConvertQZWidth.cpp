@@ -25,11 +25,7 @@ RunOutcome ConvertQZWidth(const FileOpPaths& paths, const RunContext& ctx)
         input.readScene(scene.atoms, scene.bonds);
         output.writeScene(scene.atoms, scene.bonds);
     });
-    if (outcome != RunOutcome::Done)
-        return outcome;
-    output.finish();
-    ctx.shell.open(paths.output);
-    return RunOutcome::Done;
+    return FinishOutput(outcome, output, ctx);
 }
 
 } // namespace rv

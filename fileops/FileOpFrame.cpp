@@ -3,6 +3,7 @@
 #include "common/Errors.h"
 #include "common/Paths.h"
 #include "qzformat/QZReader.h"
+#include "qzformat/QZWriter.h"
 
 namespace rv {
 
@@ -70,6 +71,15 @@ RunOutcome RunSceneLoop(Progress& progress, const std::string& caption, int step
                         const std::function<void(int)>& doStep)
 {
     return RunSceneLoop(progress, caption, steps, [steps](int k) { return DefaultPosition(k, steps); }, doStep);
+}
+
+RunOutcome FinishOutput(RunOutcome loop, QZWriter& output, const RunContext& ctx)
+{
+    if (loop != RunOutcome::Done)
+        return loop;
+    output.finish();
+    ctx.shell.open(output.path());
+    return RunOutcome::Done;
 }
 
 } // namespace rv

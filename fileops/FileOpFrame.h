@@ -5,6 +5,7 @@
 #include "common/RunContext.h"
 #include "qzformat/QZReader.h"
 #include "qzformat/QZRecords.h"
+#include "qzformat/QZWriter.h"
 
 #include <cstdint>
 #include <functional>
@@ -52,5 +53,10 @@ RunOutcome RunSceneLoop(Progress& progress, const std::string& caption, int step
 // The same with the default bar.
 RunOutcome RunSceneLoop(Progress& progress, const std::string& caption, int steps,
                         const std::function<void(int)>& doStep);
+
+// After the scene loop: a loop that ran to its end closes the output and
+// hands it to the desktop; a stopped one leaves it to the writer, which keeps
+// the complete scenes.
+RunOutcome FinishOutput(RunOutcome loop, QZWriter& output, const RunContext& ctx);
 
 } // namespace rv

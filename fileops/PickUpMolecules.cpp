@@ -139,11 +139,7 @@ RunOutcome PickUpMolecules(const FileOpPaths& paths, const MoleculeDialog& dialo
             molecules.apply(bond);
         output.writeScene(keptAtoms, scene.bonds);
     });
-    if (outcome != RunOutcome::Done)
-        return outcome;
-    output.finish();
-    ctx.shell.open(paths.output);
-    return RunOutcome::Done;
+    return FinishOutput(outcome, output, ctx);
 }
 
 } // namespace rv

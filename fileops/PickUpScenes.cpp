@@ -84,11 +84,7 @@ RunOutcome PickUpScenes(const FileOpPaths& paths, const SceneRangeDialog& dialog
         input.readScene(scene.atoms, scene.bonds);
         output.writeScene(scene.atoms, scene.bonds);
     });
-    if (outcome != RunOutcome::Done)
-        return outcome;
-    output.finish();
-    ctx.shell.open(paths.output);
-    return RunOutcome::Done;
+    return FinishOutput(outcome, output, ctx);
 }
 
 } // namespace rv

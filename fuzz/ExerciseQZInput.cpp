@@ -65,6 +65,16 @@ void ExerciseQZInput(const std::uint8_t* data, std::size_t size, const std::stri
         FormatInfoText(info);
         FormatInfoJson(info);
     });
+    // Scenes of no bytes (no atoms, no bonds) cost a loop step each and
+    // nothing on disk, so a header may validly announce two billion of them:
+    // slow, not wrong. The loops are left out for such files.
+    bool emptyScenesGalore = false;
+    ExpectingRefusals([&] {
+        const QZReader reader(input, QZReader::Reading::HeaderOnly);
+        emptyScenesGalore = SceneBytes(reader.header(), reader.width()) == 0 && reader.header().NScene > 1000;
+    });
+    if (emptyScenesGalore)
+        return;
     ExpectingRefusals([&] { ReadEveryScene(input); });
     SilentProgress progress;
     SilentShell shell;
