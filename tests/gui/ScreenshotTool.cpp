@@ -18,7 +18,9 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
+#include <QTest>
 
 #include <cstdio>
 
@@ -65,6 +67,19 @@ int main(int argc, char** argv)
     ok = Save(*windows.HeaderForm, output, QStringLiteral("header-layout")) && ok;
     main.MakeQZTabSheet->EditSizeButton->click();
     ok = Save(*windows.EditSizeForm, output, QStringLiteral("edit-size")) && ok;
+
+    // Under X the screen shows the three windows side by side as a user sees them.
+    if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+        QApplication::processEvents();
+        QTest::qWait(300);
+        const QRect area = main.frameGeometry().united(windows.HeaderForm->frameGeometry())
+                               .united(windows.EditSizeForm->frameGeometry()).adjusted(-10, -10, 10, 10);
+        const QString path = output.filePath(QStringLiteral("desktop.png"));
+        if (QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(path))
+            std::printf("%s\n", qPrintable(path));
+        else
+            ok = false;
+    }
 
     rv::ui::WindowProgress progress(*windows.ProgressForm);
     progress.begin("Now making QZ...");
