@@ -5,7 +5,6 @@
 #include "common/Paths.h"
 #include "dialogs/EditSizeUnit.h"
 #include "dialogs/MessageBoxNotices.h"
-#include "dialogs/ProgressUnit.h"
 #include "dialogs/WindowLook.h"
 #include "make/MakePage.h"
 #include "make/MakeQZ.h"
@@ -65,7 +64,7 @@ private:
 
 TMainForm::TMainForm(MakePage& page, Notices& notices, DesktopShell& shell, FileDialogs& dialogs,
                      std::vector<std::string> arguments, QWidget* parent)
-    : QWidget(parent, Qt::Window), page_(page), notices_(notices), shell_(shell), dialogs_(dialogs),
+    : QWidget(parent, Qt::Window), page_(page), notices_(notices), shell_(shell),
       arguments_(std::move(arguments))
 {
     UseWindowLook(*this);
@@ -79,7 +78,7 @@ TMainForm::TMainForm(MakePage& page, Notices& notices, DesktopShell& shell, File
     PageControl->setGeometry(0, 0, 490, 500);
     PageControl->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { height: 20px; }"));
     // Built on the window, so that their labels measure the window's font.
-    MakeQZTabSheet = new TMakeQZTabSheet(page_, notices_, dialogs_, this);
+    MakeQZTabSheet = new TMakeQZTabSheet(page_, notices_, dialogs, this);
     MakeQZTabSheet->setObjectName(QStringLiteral("MakeQZTabSheet"));
     FileProcessTabSheet = new TFileProcessTabSheet(this);
     FileProcessTabSheet->setObjectName(QStringLiteral("FileProcessTabSheet"));
@@ -96,12 +95,10 @@ TMainForm::TMainForm(MakePage& page, Notices& notices, DesktopShell& shell, File
     });
 }
 
-void TMainForm::attachWindows(THeaderForm& header, TEditSizeForm& editSize, TProgressForm& progressForm,
-                              Progress& progress)
+void TMainForm::attachWindows(THeaderForm& header, TEditSizeForm& editSize, Progress& progress)
 {
     headerForm_ = &header;
     editSizeForm_ = &editSize;
-    progressForm_ = &progressForm;
     progress_ = &progress;
 }
 

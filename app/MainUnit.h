@@ -24,7 +24,6 @@ class TEditSizeForm;
 class TFileProcessTabSheet;
 class THeaderForm;
 class TMakeQZTabSheet;
-class TProgressForm;
 
 class TMainForm : public QWidget {
     Q_OBJECT
@@ -33,8 +32,8 @@ public:
               std::vector<std::string> arguments, QWidget* parent = nullptr);
 
     // The windows created after this one; the run reports its progress
-    // through `progress`.
-    void attachWindows(THeaderForm& header, TEditSizeForm& editSize, TProgressForm& progressForm, Progress& progress);
+    // through `progress` (the progress window's).
+    void attachWindows(THeaderForm& header, TEditSizeForm& editSize, Progress& progress);
     // Tests watch the run through their own progress.
     void setProgress(Progress& progress) { progress_ = &progress; }
 
@@ -72,11 +71,9 @@ private:
     MakePage& page_;
     Notices& notices_;
     DesktopShell& shell_;
-    FileDialogs& dialogs_;
     std::vector<std::string> arguments_;
     THeaderForm* headerForm_ = nullptr;
     TEditSizeForm* editSizeForm_ = nullptr;
-    TProgressForm* progressForm_ = nullptr;
     Progress* progress_ = nullptr;
     bool shown_ = false;
     bool running_ = false;
