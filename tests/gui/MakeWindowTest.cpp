@@ -199,7 +199,11 @@ void MakeWindowTest::controlsInPlace()
     QCOMPARE(control->toolTip(), hint);
     QCOMPARE(control->isEnabled(), enabled);
     QCOMPARE(control->fontInfo().family(), QFontInfo(WindowFont()).family());
-    QCOMPARE(QFontMetrics(control->font()).height(), 15);
+    // The largest size whose lines are at most 15 pixels high.
+    QFont larger = control->font();
+    larger.setPixelSize(larger.pixelSize() + 1);
+    QVERIFY(QFontMetrics(control->font()).height() <= 15);
+    QVERIFY(QFontMetrics(larger).height() > 15);
 }
 
 void MakeWindowTest::labelsInPlace()
