@@ -516,6 +516,7 @@ void MakeWindowTest::makeRunGivesTheBytesOfQztool()
                  {"make", QString::fromStdString(program.folder.path("lj-melt.dat")), "--setup",
                   QString::fromStdString(program.folder.path("lj-melt.ini")), "--mask", "-o",
                   QString::fromStdString(program.folder.path("cli.qz"))});
+    QVERIFY2(qztool.waitForStarted(), QZTOOL_PATH);
     QVERIFY(qztool.waitForFinished(60000));
     QCOMPARE(qztool.exitCode(), 0);
     const QByteArray window = program.folder.read("lj-melt.qz");
