@@ -30,7 +30,7 @@ AppWindows::AppWindows(std::vector<std::string> arguments, std::string executabl
         window->setAttribute(Qt::WA_QuitOnClose, false);
 
     progress_ = std::make_unique<WindowProgress>(*ProgressForm);
-    MainForm->attachWindows(*HeaderForm, *EditSizeForm, *progress_);
+    MainForm->attachWindows(*HeaderForm, *EditSizeForm, *progress_, *SceneSelectForm, *MolSelectForm);
     QObject::connect(EditSizeForm.get(), &TEditSizeForm::cellEdited, EditSizeForm.get(),
                      [this, &notices = services.notices](int row, int column, const QString& text) {
                          RunHandler(notices, [&] {

@@ -1,5 +1,7 @@
 #include "app/FileProcessPage.h"
 
+#include "app/OpenDialog.h"
+#include "common/Paths.h"
 #include "dialogs/PlacedControls.h"
 
 #include <QButtonGroup>
@@ -10,7 +12,8 @@
 
 namespace rv::ui {
 
-TFileProcessTabSheet::TFileProcessTabSheet(QWidget* parent) : TDefaultButtonPage(parent)
+TFileProcessTabSheet::TFileProcessTabSheet(FileDialogs& dialogs, QWidget* parent)
+    : TDefaultButtonPage(parent), dialogs_(dialogs)
 {
     ProcessRadioGroup = new QGroupBox(this);
     ProcessRadioGroup->setObjectName(QStringLiteral("ProcessRadioGroup"));
@@ -41,6 +44,70 @@ TFileProcessTabSheet::TFileProcessTabSheet(QWidget* parent) : TDefaultButtonPage
                                    InputFile2Button, OutputFileEdit, OutputFileButton, RunButton};
     for (std::size_t i = 1; i < std::size(inTabOrder); ++i)
         setTabOrder(inTabOrder[i - 1], inTabOrder[i]);
+
+    // A selection by pointer or arrow keys checks an item, whichever way.
+    connect(ProcessButtons, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            ProcessRadioGroupClick();
+    });
+    // Emitted only when the text really changes, typed or set.
+    connect(InputFile1Edit, &QLineEdit::textChanged, this, &TFileProcessTabSheet::InputFile1EditChange);
+    connect(InputFile1Button, &QPushButton::clicked, this, &TFileProcessTabSheet::InputFile1ButtonClick);
+    connect(InputFile2Button, &QPushButton::clicked, this, &TFileProcessTabSheet::InputFile2ButtonClick);
+    connect(OutputFileButton, &QPushButton::clicked, this, &TFileProcessTabSheet::OutputFileButtonClick);
+}
+
+int TFileProcessTabSheet::selectedItem() const
+{
+    return ProcessButtons->checkedId();
+}
+
+FileOpPaths TFileProcessTabSheet::paths() const
+{
+    return {InputFile1Edit->text().toStdString(), InputFile2Edit->text().toStdString(),
+            OutputFileEdit->text().toStdString()};
+}
+
+void TFileProcessTabSheet::ProcessRadioGroupClick()
+{
+    // Only connecting and combining read a second input; its text stays.
+    const int item = selectedItem();
+    const bool twoInputs = item == 0 || item == 1;
+    InputFile2Edit->setEnabled(twoInputs);
+    InputFile2Button->setEnabled(twoInputs);
+}
+
+void TFileProcessTabSheet::InputFile1EditChange()
+{
+    // Empty fields start in the folder of Input File 1, also while Input
+    // File 2 is disabled; a field that holds text keeps it.
+    const QString folder = QString::fromStdString(FileFolder(InputFile1Edit->text().toStdString()));
+    for (QLineEdit* field : {InputFile2Edit, OutputFileEdit}) {
+        if (field->text().isEmpty())
+            field->setText(folder);
+    }
+}
+
+void TFileProcessTabSheet::chooseInto(QLineEdit* field)
+{
+    const auto chosen = dialogs_.ask(window(), OpenDialogQuestion(OpenFileType::QZ, field->text()));
+    if (chosen)
+        field->setText(*chosen);
+}
+
+void TFileProcessTabSheet::InputFile1ButtonClick()
+{
+    chooseInto(InputFile1Edit);
+}
+
+void TFileProcessTabSheet::InputFile2ButtonClick()
+{
+    chooseInto(InputFile2Edit);
+}
+
+void TFileProcessTabSheet::OutputFileButtonClick()
+{
+    chooseInto(OutputFileEdit);
 }
 
 } // namespace rv::ui

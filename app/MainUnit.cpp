@@ -1,5 +1,6 @@
 #include "app/MainUnit.h"
 
+#include "app/FileOperations.h"
 #include "app/FileProcessPage.h"
 #include "app/MakeQZPage.h"
 #include "common/Paths.h"
@@ -37,6 +38,20 @@ bool InsideField(const QWidget& field, QPoint point)
     const QRect place = field.geometry();
     return place.left() < point.x() && point.x() < place.left() + place.width() && place.top() < point.y()
         && point.y() < place.top() + place.height();
+}
+
+// The shell hands over each dropped name in a buffer of 260 characters,
+// the terminating zero included; the names are UTF-8.
+std::string CutDroppedName(const std::string& path)
+{
+    constexpr std::size_t longest = 259;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const bool startsCharacter = (static_cast<unsigned char>(path[i]) & 0xC0) != 0x80;
+        if (startsCharacter && ++characters > longest)
+            return path.substr(0, i);
+    }
+    return path;
 }
 
 } // namespace
@@ -80,7 +95,7 @@ TMainForm::TMainForm(MakePage& page, Notices& notices, DesktopShell& shell, File
     // Built on the window, so that their labels measure the window's font.
     MakeQZTabSheet = new TMakeQZTabSheet(page_, notices_, dialogs, this);
     MakeQZTabSheet->setObjectName(QStringLiteral("MakeQZTabSheet"));
-    FileProcessTabSheet = new TFileProcessTabSheet(this);
+    FileProcessTabSheet = new TFileProcessTabSheet(dialogs, this);
     FileProcessTabSheet->setObjectName(QStringLiteral("FileProcessTabSheet"));
     PageControl->addTab(MakeQZTabSheet, QStringLiteral("Make QZ"));
     PageControl->addTab(FileProcessTabSheet, QStringLiteral("File Processing"));
@@ -89,17 +104,21 @@ TMainForm::TMainForm(MakePage& page, Notices& notices, DesktopShell& shell, File
     connect(MakeQZTabSheet->HeaderTypeButton, &QPushButton::clicked, this, &TMainForm::HeaderTypeButtonClick);
     connect(MakeQZTabSheet->EditSizeButton, &QPushButton::clicked, this, &TMainForm::EditSizeButtonClick);
     connect(MakeQZTabSheet->MakeQZButton, &QPushButton::clicked, this, &TMainForm::MakeQZButtonClick);
+    connect(FileProcessTabSheet->RunButton, &QPushButton::clicked, this, &TMainForm::RunButtonClick);
     connect(PageControl, &QTabWidget::currentChanged, this, [this] {
         if (PageControl->currentWidget() == FileProcessTabSheet)
             FileProcessTabSheetShow();
     });
 }
 
-void TMainForm::attachWindows(THeaderForm& header, TEditSizeForm& editSize, Progress& progress)
+void TMainForm::attachWindows(THeaderForm& header, TEditSizeForm& editSize, Progress& progress,
+                              TSceneSelectForm& sceneSelect, TMolSelectForm& molSelect)
 {
     headerForm_ = &header;
     editSizeForm_ = &editSize;
     progress_ = &progress;
+    sceneSelectForm_ = &sceneSelect;
+    molSelectForm_ = &molSelect;
 }
 
 void TMainForm::showEvent(QShowEvent* event)
@@ -174,6 +193,18 @@ void TMainForm::MakeQZButtonClick()
     });
 }
 
+void TMainForm::RunButtonClick()
+{
+    const int item = FileProcessTabSheet->selectedItem();
+    if (running_ || item < 0)
+        return;
+    RunHandler(notices_, [&] {
+        const FileOpPaths paths = FileProcessTabSheet->paths();
+        RunGuard guard(*this);
+        RunFileOperation(item, paths, {*sceneSelectForm_, *molSelectForm_}, RunContext{*progress_, shell_, notices_});
+    });
+}
+
 void TMainForm::closeEvent(QCloseEvent* event)
 {
     // The first close stops a run at its next scene; the window stays.
@@ -202,11 +233,14 @@ void TMainForm::dropEvent(QDropEvent* event)
     DropFiles(paths, event->position().toPoint());
 }
 
-void TMainForm::DropFiles(const std::vector<std::string>& paths, QPoint point)
+void TMainForm::DropFiles(const std::vector<std::string>& dropped, QPoint point)
 {
     // A run takes no new files; it reads what it was started with.
-    if (paths.empty() || running_)
+    if (dropped.empty() || running_)
         return;
+    std::vector<std::string> paths;
+    for (const std::string& path : dropped)
+        paths.push_back(CutDroppedName(path));
     // The point in the coordinates of the active page.
     const QPoint onPage = point - PageControl->currentWidget()->mapTo(this, QPoint(0, 0));
     if (PageControl->currentWidget() == MakeQZTabSheet)

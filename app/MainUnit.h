@@ -24,6 +24,8 @@ class TEditSizeForm;
 class TFileProcessTabSheet;
 class THeaderForm;
 class TMakeQZTabSheet;
+class TMolSelectForm;
+class TSceneSelectForm;
 
 class TMainForm : public QWidget {
     Q_OBJECT
@@ -31,13 +33,15 @@ public:
     TMainForm(MakePage& page, Notices& notices, DesktopShell& shell, FileDialogs& dialogs,
               std::vector<std::string> arguments, QWidget* parent = nullptr);
 
-    // The windows created after this one; the run reports its progress
+    // The windows created after this one; a run reports its progress
     // through `progress` (the progress window's).
-    void attachWindows(THeaderForm& header, TEditSizeForm& editSize, Progress& progress);
+    void attachWindows(THeaderForm& header, TEditSizeForm& editSize, Progress& progress,
+                       TSceneSelectForm& sceneSelect, TMolSelectForm& molSelect);
     // Tests watch the run through their own progress.
     void setProgress(Progress& progress) { progress_ = &progress; }
 
-    // Files dropped on the window; `point` in the window's client coordinates.
+    // Files dropped on the window, in the shell's order; `point` in the
+    // window's client coordinates. Names longer than 259 characters are cut.
     void DropFiles(const std::vector<std::string>& paths, QPoint point);
 
     bool isRunning() const { return running_; }
@@ -56,6 +60,7 @@ private slots:
     void HeaderTypeButtonClick();
     void EditSizeButtonClick();
     void MakeQZButtonClick();
+    void RunButtonClick();
     void FileProcessTabSheetShow();
 
 private:
@@ -74,6 +79,8 @@ private:
     std::vector<std::string> arguments_;
     THeaderForm* headerForm_ = nullptr;
     TEditSizeForm* editSizeForm_ = nullptr;
+    TSceneSelectForm* sceneSelectForm_ = nullptr;
+    TMolSelectForm* molSelectForm_ = nullptr;
     Progress* progress_ = nullptr;
     bool shown_ = false;
     bool running_ = false;

@@ -2,6 +2,7 @@
 
 #include "dialogs/PlacedControls.h"
 #include "dialogs/WindowLook.h"
+#include "fileops/MoleculeList.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +24,14 @@ TMolSelectForm::TMolSelectForm(QWidget* parent) : QDialog(parent)
 
     // The field holds the focus when the dialog opens.
     MolEdit->setFocus();
+}
+
+std::optional<std::string> TMolSelectForm::AskMolecules(std::int32_t nMol)
+{
+    MolEdit->setText(QString::fromStdString(AllMoleculesList(nMol)));
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
+    return MolEdit->text().toStdString();
 }
 
 } // namespace rv::ui

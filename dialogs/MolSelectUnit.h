@@ -4,6 +4,10 @@
 // field on OK.
 #include <QDialog>
 
+#include <cstdint>
+#include <optional>
+#include <string>
+
 class QLineEdit;
 class QPushButton;
 
@@ -13,6 +17,10 @@ class TMolSelectForm : public QDialog {
     Q_OBJECT
 public:
     explicit TMolSelectForm(QWidget* parent = nullptr);
+
+    // Offers every one of the input's nMol molecules and asks; the list as
+    // typed when the user confirms, nothing otherwise.
+    std::optional<std::string> AskMolecules(std::int32_t nMol);
 
     QLineEdit* MolEdit;
     QPushButton* OKButton;

@@ -37,4 +37,15 @@ TSceneSelectForm::TSceneSelectForm(QWidget* parent) : QDialog(parent)
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+std::optional<SceneRangeTexts> TSceneSelectForm::AskRange(std::int32_t nScene)
+{
+    const QString count = QString::number(nScene);
+    NSceneEdit->setText(count);
+    ToEdit->setText(count);
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
+    return SceneRangeTexts{FromEdit->text().toStdString(), ToEdit->text().toStdString(),
+                           StepEdit->text().toStdString()};
+}
+
 } // namespace rv::ui

@@ -187,8 +187,9 @@ void StartupTest::dropsOnTheMainWindow_data()
                                     << QStringList{"b.dat", "mask.dat", "b.qz"} << false;
     QTest::newRow("four files") << true << QStringList{"1.qz", "2.qz", "3.qz", "4.qz"} << "RunButton"
                                 << QStringList{"1.qz", "2.qz", "4.qz"} << false;
+    // Input File 1's rule fills the empty fields with its folder.
     QTest::newRow("one file on the radio group") << true << QStringList{"1.qz"} << "ProcessRadioGroup"
-                                                 << QStringList{"1.qz", "", ""} << false;
+                                                 << QStringList{"1.qz", "<folder>", "<folder>"} << false;
     QTest::newRow("one file on Input File 2") << true << QStringList{"s.ini"} << "InputFile2Edit"
                                               << QStringList{"", "s.ini", ""} << false;
     QTest::newRow("one file on Output File") << true << QStringList{"o.qz"} << "OutputFileEdit"
@@ -220,7 +221,9 @@ void StartupTest::dropsOnTheMainWindow()
                        : QList<QLineEdit*>{program.make().PosFileEdit, program.make().MaskFileEdit,
                                            program.make().QZFileEdit};
     for (int i = 0; i < 3; ++i) {
-        const QString expected = fields[i].isEmpty() ? QString() : QString::fromStdString(program.folder.path(fields[i]));
+        const QString expected = fields[i].isEmpty()      ? QString()
+                               : fields[i] == "<folder>" ? QString::fromStdString(program.folder.path("")) + '/'
+                                                         : QString::fromStdString(program.folder.path(fields[i]));
         QCOMPARE(shown[i]->text(), expected);
     }
     QCOMPARE(Entries(*program.header().HeaderListBox).contains("set.INI"), setupLoaded);
