@@ -1,0 +1,608 @@
+// The main window's "File Processing" page driven like a user: its controls,
+// the radio items, Input File 1's folder rule, the "..." buttons, Enter, and
+// the six operations started from "Run" with their dialogs, compared with
+// qztool on the same inputs.
+#include "dialogs/MolSelectUnit.h"
+#include "dialogs/ProgressUnit.h"
+#include "dialogs/SceneSelectUnit.h"
+#include "dialogs/WindowProgress.h"
+#include "qzformat/QZReader.h"
+#include "tests/TestSupport.h"
+#include "tests/gui/GuiTestSupport.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace rv::ui;
+using namespace rv::ui::test;
+
+namespace {
+
+// Answers the modal dialog of kind Form once the run has shown it.
+template <class Form>
+void WhenShown(std::function<void(Form&)> answer)
+{
+    QTimer::singleShot(0, [answer] {
+        auto* form = qobject_cast<Form*>(QApplication::activeModalWidget());
+        QVERIFY2(form, "the expected dialog is not shown");
+        answer(*form);
+    });
+}
+
+// The progress window as the program uses it, recording each run's caption
+// and steps, with a click on "Cancel" while step `cancelDuring` runs and a
+// hook in every step.
+class WatchedProgress : public rv::Progress {
+public:
+    explicit WatchedProgress(TProgressForm& form, int cancelDuring = 0)
+        : form_(form), window_(form), cancelDuring_(cancelDuring)
+    {
+    }
+    void begin(const std::string& caption) override
+    {
+        captions.push_back(caption);
+        window_.begin(caption);
+    }
+    bool step(int percent) override
+    {
+        const bool goOn = window_.step(percent);
+        ++steps;
+        if (steps == cancelDuring_)
+            QMetaObject::invokeMethod(form_.CancelButton, "click", Qt::QueuedConnection);
+        if (duringStep)
+            duringStep(steps);
+        return goOn;
+    }
+    void end() override { window_.end(); }
+    void requestStop() override { window_.requestStop(); }
+
+    std::vector<std::string> captions;
+    int steps = 0;
+    std::function<void(int)> duringStep;
+
+private:
+    TProgressForm& form_;
+    WindowProgress window_;
+    int cancelDuring_;
+};
+
+// The inputs of the operations: a QZ16 file, a QZ32 file that continues it
+// and a QZ16 file of other molecules at the same times.
+struct Inputs {
+    explicit Inputs(const Folder& folder)
+    {
+        rv::TQZHeader a = rv::test::MakeHeader(2, 6, 4, 5);
+        a.Time0 = 1.5;
+        a.Dt = 0.5;
+        rv::test::MakeQZFile(folder.path("a.qz"), rv::QZWidth::QZ16, a);
+        rv::TQZHeader next = a;
+        next.NScene = 4;
+        next.Time0 = 3.5;  // the time of a's last scene
+        rv::test::MakeQZFile(folder.path("next.qz"), rv::QZWidth::QZ32, next);
+        rv::TQZHeader other = rv::test::MakeHeader(1, 3, 2, 5);
+        other.Time0 = a.Time0;
+        other.Dt = a.Dt;
+        rv::test::MakeQZFile(folder.path("other.qz"), rv::QZWidth::QZ16, other);
+    }
+};
+
+// A program with the File Processing page shown and the inputs written.
+struct Page {
+    Page()
+    {
+        program.start();
+        program.main().PageControl->setCurrentWidget(program.main().FileProcessTabSheet);
+        // No setup file beside the program: that report is not this page's.
+        program.desktop.notices.errors.clear();
+    }
+    TFileProcessTabSheet& sheet() { return program.fileProcess(); }
+    QString path(const QString& name) const { return QString::fromStdString(program.folder.path(name)); }
+    void select(int item) { sheet().ProcessButtons->button(item)->click(); }
+    // Fills the fields with files of the program's folder; an empty name
+    // leaves its field as it is.
+    void fill(const QString& input1, const QString& input2, const QString& output)
+    {
+        const std::pair<QLineEdit*, QString> fields[] = {
+            {sheet().InputFile1Edit, input1}, {sheet().InputFile2Edit, input2}, {sheet().OutputFileEdit, output}};
+        for (const auto& [field, name] : fields) {
+            if (!name.isEmpty())
+                field->setText(path(name));
+        }
+    }
+    bool exists(const QString& name) const { return QFile::exists(path(name)); }
+
+    Program program;
+    Inputs inputs{program.folder};
+};
+
+// Runs qztool with the arguments; "@name" stands for a file of the folder.
+int Qztool(const Page& page, const QStringList& arguments)
+{
+    QStringList resolved;
+    for (const QString& argument : arguments)
+        resolved << (argument.startsWith('@') ? page.path(argument.mid(1)) : argument);
+    QProcess qztool;
+    qztool.start(QStringLiteral(QZTOOL_PATH), resolved);
+    if (!qztool.waitForFinished(60000))
+        return -1;
+    return qztool.exitCode();
+}
+
+} // namespace
+
+class FileProcessWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void controlsInPlace();
+    void radioItemsEnableInputFile2_data();
+    void radioItemsEnableInputFile2();
+    void inputFile1FillsEmptyFieldsWithItsFolder_data();
+    void inputFile1FillsEmptyFieldsWithItsFolder();
+    void fileButtonsAskForQZFiles_data();
+    void fileButtonsAskForQZFiles();
+    void enterInAFieldRuns();
+
+    void operationsGiveTheBytesOfQztool_data();
+    void operationsGiveTheBytesOfQztool();
+    void cancelLeavesAValidOutputAndBlocksASecondRun_data();
+    void cancelLeavesAValidOutputAndBlocksASecondRun();
+    void refusedOperationsCreateNothing_data();
+    void refusedOperationsCreateNothing();
+    void sceneDialogKeepsFromAndStepBetweenRuns();
+    void moleculeDialogAlwaysOffersEveryMolecule();
+};
+
+void FileProcessWindowTest::controlsInPlace()
+{
+    Page page;
+    TFileProcessTabSheet& sheet = page.sheet();
+    const std::pair<QWidget*, QRect> places[] = {
+        {sheet.ProcessRadioGroup, {120, 20, 217, 140}}, {sheet.InputFile1Edit, {88, 200, 350, 23}},
+        {sheet.InputFile1Button, {440, 199, 20, 25}},   {sheet.InputFile2Edit, {88, 250, 350, 23}},
+        {sheet.InputFile2Button, {440, 249, 20, 25}},   {sheet.OutputFileEdit, {88, 300, 350, 23}},
+        {sheet.OutputFileButton, {440, 299, 20, 25}},   {sheet.RunButton, {203, 430, 75, 25}}};
+    for (const auto& [control, place] : places) {
+        QCOMPARE(control->geometry(), place);
+        QVERIFY(control->isEnabled());
+    }
+    const QStringList items{"Connect continuous QZs", "Combine QZs", "Pick up scenes from QZ",
+                            "Pick up molecules from QZ", "QZ to pos. file", "QZ16 <--> QZ32"};
+    for (int i = 0; i < items.size(); ++i)
+        QCOMPARE(sheet.ProcessButtons->button(i)->text(), items[i]);
+    QCOMPARE(sheet.selectedItem(), 0);
+    QVERIFY(sheet.RunButton->isDefault());
+    QCOMPARE(sheet.ProcessRadioGroup->title(), QString());
+}
+
+void FileProcessWindowTest::radioItemsEnableInputFile2_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<bool>("byKeys");
+    QTest::addColumn<bool>("enabled");
+    const char* names[] = {"connect", "combine", "scenes", "molecules", "to pos. file", "width"};
+    for (int item = 0; item < 6; ++item) {
+        QTest::addRow("%s, clicked", names[item]) << item << false << (item < 2);
+        QTest::addRow("%s, by arrow keys", names[item]) << item << true << (item < 2);
+    }
+}
+
+void FileProcessWindowTest::radioItemsEnableInputFile2()
+{
+    QFETCH(int, item);
+    QFETCH(bool, byKeys);
+    QFETCH(bool, enabled);
+    Page page;
+    TFileProcessTabSheet& sheet = page.sheet();
+    sheet.InputFile2Edit->setText("kept.qz");
+    // From the other end first, so that every row changes the selection.
+    page.select(item < 3 ? 5 : 0);
+    if (byKeys) {
+        // The keys move the focus within the group, which needs an active window.
+        QApplication::setActiveWindow(&page.program.main());
+        int at = sheet.selectedItem();
+        sheet.ProcessButtons->button(at)->setFocus();
+        while (at != item) {
+            QTest::keyClick(sheet.ProcessButtons->button(at), at < item ? Qt::Key_Down : Qt::Key_Up);
+            at += at < item ? 1 : -1;
+        }
+    } else {
+        page.select(item);
+    }
+    QCOMPARE(sheet.selectedItem(), item);
+    QCOMPARE(sheet.InputFile2Edit->isEnabled(), enabled);
+    QCOMPARE(sheet.InputFile2Button->isEnabled(), enabled);
+    QCOMPARE(sheet.InputFile2Edit->text(), QStringLiteral("kept.qz"));
+    for (QWidget* always : {static_cast<QWidget*>(sheet.InputFile1Edit), static_cast<QWidget*>(sheet.OutputFileEdit),
+                            static_cast<QWidget*>(sheet.OutputFileButton), static_cast<QWidget*>(sheet.RunButton)})
+        QVERIFY(always->isEnabled());
+}
+
+void FileProcessWindowTest::inputFile1FillsEmptyFieldsWithItsFolder_data()
+{
+    QTest::addColumn<QString>("how");           // "choose" by the "..." button or "type" letter by letter
+    QTest::addColumn<QStringList>("chosen");    // the names given to Input File 1 in turn
+    QTest::addColumn<QString>("input2Before");  // also the output field's text before
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QStringList>("filled");    // every text Input File 2 was given, in order
+    QTest::newRow("C:\\data\\a.qz chosen") << "choose" << QStringList{"C:\\data\\a.qz"} << "" << 0
+                                           << QStringList{"C:\\data\\"};
+    QTest::newRow("a second choice changes nothing")
+        << "choose" << QStringList{"C:\\data\\a.qz", "D:\\other\\b.qz"} << "" << 0 << QStringList{"C:\\data\\"};
+    QTest::newRow("typed: the first folder part is taken")
+        << "type" << QStringList{"C:\\data\\a.qz"} << "" << 0 << QStringList{"C:"};
+    QTest::newRow("a bare name leaves the fields empty") << "choose" << QStringList{"a.qz"} << "" << 0 << QStringList{};
+    QTest::newRow("a field holding text keeps it") << "choose" << QStringList{"/data/a.qz"} << "x.qz" << 0
+                                                   << QStringList{};
+    QTest::newRow("also while Input File 2 is disabled") << "choose" << QStringList{"/data/a.qz"} << "" << 5
+                                                         << QStringList{"/data/"};
+}
+
+void FileProcessWindowTest::inputFile1FillsEmptyFieldsWithItsFolder()
+{
+    QFETCH(QString, how);
+    QFETCH(QStringList, chosen);
+    QFETCH(QString, input2Before);
+    QFETCH(int, item);
+    QFETCH(QStringList, filled);
+    Page page;
+    TFileProcessTabSheet& sheet = page.sheet();
+    page.select(item);
+    sheet.InputFile2Edit->setText(input2Before);
+    sheet.OutputFileEdit->setText(input2Before);
+    QSignalSpy input2Changes(sheet.InputFile2Edit, &QLineEdit::textChanged);
+    for (const QString& name : chosen) {
+        if (how == "type") {
+            TypeInto(sheet.InputFile1Edit, name);
+        } else {
+            page.program.desktop.dialogs.answers.push_back(name);
+            sheet.InputFile1Button->click();
+        }
+    }
+    QCOMPARE(sheet.InputFile1Edit->text(), chosen.last());
+    QStringList given;
+    for (const QList<QVariant>& change : input2Changes)
+        given << change.at(0).toString();
+    QCOMPARE(given, filled);
+    const QString expected = filled.isEmpty() ? input2Before : filled.last();
+    QCOMPARE(sheet.InputFile2Edit->text(), expected);
+    QCOMPARE(sheet.OutputFileEdit->text(), expected);
+}
+
+void FileProcessWindowTest::fileButtonsAskForQZFiles_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("Input File 1") << "InputFile1Button" << "InputFile1Edit";
+    QTest::newRow("Input File 2") << "InputFile2Button" << "InputFile2Edit";
+    QTest::newRow("Output File") << "OutputFileButton" << "OutputFileEdit";
+}
+
+void FileProcessWindowTest::fileButtonsAskForQZFiles()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, field);
+    Page page;
+    auto* edit = page.sheet().findChild<QLineEdit*>(field);
+    auto* ask = page.sheet().findChild<QPushButton*>(button);
+    ScriptedFileDialogs& dialogs = page.program.desktop.dialogs;
+    edit->setText("/old/name.qz");
+    dialogs.answers = {QString(), "/new/name.qz"};
+    ask->click();  // cancelled
+    QCOMPARE(edit->text(), QStringLiteral("/old/name.qz"));
+    ask->click();
+    QCOMPARE(edit->text(), QStringLiteral("/new/name.qz"));
+    QCOMPARE(dialogs.asked.size(), std::size_t(2));
+    const FileQuestion& question = dialogs.asked.front();
+    QCOMPARE(question.kind, FileQuestion::Kind::Open);
+    QCOMPARE(question.filters, (QStringList{"Dat Files (*.dat)", "QZ Files (*.qz)", "All Files (*)"}));
+    QCOMPARE(question.filter, 1);
+    QCOMPARE(question.preset, QStringLiteral("/old/name.qz"));
+}
+
+void FileProcessWindowTest::enterInAFieldRuns()
+{
+    Page page;
+    TFileProcessTabSheet& sheet = page.sheet();
+    page.select(5);
+    page.fill("a.qz", "", "wide.qz");
+    const std::vector<std::string>& opened = page.program.desktop.shell.opened;
+    std::size_t runs = 0;
+    for (QLineEdit* field : {sheet.InputFile1Edit, sheet.InputFile2Edit, sheet.OutputFileEdit}) {
+        if (!field->isEnabled())
+            continue;
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(opened.size(), ++runs);
+    }
+    QCOMPARE(opened.back(), page.program.folder.path("wide.qz"));
+    // A focused button takes Enter for itself: it asks for a file.
+    QTest::keyClick(sheet.OutputFileButton, Qt::Key_Return);
+    QCOMPARE(opened.size(), runs);
+    QCOMPARE(page.program.desktop.dialogs.asked.size(), std::size_t(1));
+}
+
+void FileProcessWindowTest::operationsGiveTheBytesOfQztool_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("input2");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("qztool");  // "@name": a file of the folder
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("connect, QZ16 and QZ32") << 0 << "next.qz" << "joined.qz" << "Now connecting QZ..."
+                                            << QStringList{"connect", "@a.qz", "@next.qz", "-o", "@cli.qz"} << true;
+    QTest::newRow("combine") << 1 << "other.qz" << "combined.qz" << "Now combinig QZ..."
+                             << QStringList{"combine", "@a.qz", "@other.qz", "-o", "@cli.qz"} << true;
+    QTest::newRow("scenes 2 to 5, every second") << 2 << "" << "picked.qz" << "Now picking up scenes from QZ..."
+                                                 << QStringList{"scenes", "@a.qz",  "-o",     "@cli.qz",
+                                                                "--from", "2",      "--step", "2"}
+                                                 << true;
+    QTest::newRow("molecules 2,4-5") << 3 << "" << "some.qz" << "Now picking up molecules from QZ..."
+                                     << QStringList{"molecules", "@a.qz", "-o", "@cli.qz", "--select", "2,4-5"} << true;
+    QTest::newRow("to pos. file, not opened") << 4 << "" << "back.dat" << "Now writing pos. file..."
+                                              << QStringList{"topos", "@a.qz", "-o", "@cli.qz"} << false;
+    QTest::newRow("QZ16 to QZ32") << 5 << "" << "wide.qz" << "Now converting QZ..."
+                                  << QStringList{"convert", "@a.qz", "-o", "@cli.qz"} << true;
+}
+
+void FileProcessWindowTest::operationsGiveTheBytesOfQztool()
+{
+    QFETCH(int, item);
+    QFETCH(QString, input2);
+    QFETCH(QString, output);
+    QFETCH(QString, caption);
+    QFETCH(QStringList, qztool);
+    QFETCH(bool, opened);
+    Page page;
+    WatchedProgress progress(*page.program.windows->ProgressForm);
+    page.program.main().setProgress(progress);
+    page.select(item);
+    page.fill("a.qz", input2, output);
+    if (item == 2) {
+        WhenShown<TSceneSelectForm>([](TSceneSelectForm& form) {
+            TypeInto(form.FromEdit, "2");
+            TypeInto(form.StepEdit, "2");
+            form.OKButton->click();
+        });
+    } else if (item == 3) {
+        WhenShown<TMolSelectForm>([](TMolSelectForm& form) {
+            TypeInto(form.MolEdit, "2,4-5");
+            form.OKButton->click();
+        });
+    }
+    page.sheet().RunButton->click();
+
+    const Desktop& desktop = page.program.desktop;
+    QVERIFY(desktop.notices.messages.empty());
+    QVERIFY(desktop.notices.errors.empty());
+    QCOMPARE(progress.captions, std::vector<std::string>{caption.toStdString()});
+    QVERIFY(progress.steps > 0);
+    QVERIFY(!page.program.windows->ProgressForm->isVisible());
+    QCOMPARE(desktop.shell.opened,
+             opened ? std::vector<std::string>{page.program.folder.path(output)} : std::vector<std::string>{});
+    QVERIFY(page.sheet().RunButton->isEnabled());
+
+    QCOMPARE(Qztool(page, qztool), 0);
+    const QByteArray fromPage = page.program.folder.read(output);
+    QVERIFY(fromPage.size() > 100);
+    QCOMPARE(fromPage, page.program.folder.read("cli.qz"));
+}
+
+void FileProcessWindowTest::cancelLeavesAValidOutputAndBlocksASecondRun_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("input2");
+    QTest::addColumn<bool>("qz32");
+    QTest::newRow("connect") << 0 << "next.qz" << true;
+    QTest::newRow("combine") << 1 << "other.qz" << false;
+    QTest::newRow("scenes") << 2 << "" << false;
+    QTest::newRow("molecules") << 3 << "" << false;
+    QTest::newRow("width") << 5 << "" << true;
+}
+
+void FileProcessWindowTest::cancelLeavesAValidOutputAndBlocksASecondRun()
+{
+    QFETCH(int, item);
+    QFETCH(QString, input2);
+    QFETCH(bool, qz32);
+    const rv::QZWidth width = qz32 ? rv::QZWidth::QZ32 : rv::QZWidth::QZ16;
+    Page page;
+    TMainForm& main = page.program.main();
+    // The click on "Cancel" arrives while step 3 runs and is seen at step 4.
+    WatchedProgress progress(*page.program.windows->ProgressForm, 3);
+    main.setProgress(progress);
+    progress.duringStep = [&](int step) {
+        if (step != 2)
+            return;
+        QVERIFY(main.isRunning());
+        QVERIFY(!page.sheet().RunButton->isEnabled());
+        // A second start does not begin another run, and a drop does not
+        // reach the fields.
+        QMetaObject::invokeMethod(&main, "RunButtonClick");
+        main.DropFiles({page.program.folder.path("other.qz")}, QPoint(10, 40));
+    };
+    page.select(item);
+    page.fill("a.qz", input2, "out.qz");
+    if (item == 2)
+        WhenShown<TSceneSelectForm>([](TSceneSelectForm& form) { form.OKButton->click(); });
+    else if (item == 3)
+        WhenShown<TMolSelectForm>([](TMolSelectForm& form) { form.OKButton->click(); });
+    page.sheet().RunButton->click();
+
+    QCOMPARE(progress.captions.size(), std::size_t(1));
+    QCOMPARE(progress.steps, 4);
+    QVERIFY(page.program.desktop.shell.opened.empty());
+    QVERIFY(page.program.desktop.notices.messages.empty());
+    QVERIFY(!main.isRunning());
+    QVERIFY(page.sheet().RunButton->isEnabled());
+    QCOMPARE(page.sheet().InputFile1Edit->text(), page.path("a.qz"));
+    rv::QZReader stopped(page.program.folder.path("out.qz"));
+    QCOMPARE(stopped.width(), width);
+    QCOMPARE(stopped.header().NScene, 3);
+    QCOMPARE(QFileInfo(page.path("out.qz")).size(), rv::CompleteFileBytes(stopped.header(), width));
+}
+
+void FileProcessWindowTest::refusedOperationsCreateNothing_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QStringList>("fields");  // Input 1, Input 2, Output: names in the folder, or empty
+    QTest::addColumn<QString>("dialog");      // what the user types in the dialog, "cancel" to cancel it
+    QTest::addColumn<QString>("message");     // "@name " stands for the file's path
+    QTest::addColumn<QString>("error");
+    QTest::newRow("output field empty") << 5 << QStringList{"a.qz", "", ""} << "" << "" << "";
+    QTest::newRow("input 1 field empty") << 5 << QStringList{"", "", "out.qz"} << "" << "" << "";
+    QTest::newRow("input 2 field empty") << 0 << QStringList{"a.qz", "", "out.qz"} << "" << "" << "";
+    QTest::newRow("input 1 missing") << 5 << QStringList{"none.qz", "", "out.qz"} << ""
+                                     << "@none.qz is not QZ file!" << "";
+    QTest::newRow("input 2 not a QZ file") << 1 << QStringList{"a.qz", "text.dat", "out.qz"} << ""
+                                           << "@text.dat is not QZ file!" << "";
+    QTest::newRow("connecting different molecules") << 0 << QStringList{"a.qz", "other.qz", "out.qz"} << ""
+                                                    << "MolType is different!" << "";
+    QTest::newRow("output names the input") << 3 << QStringList{"a.qz", "", "a.qz"} << "" << "*" << "";
+    QTest::newRow("scene dialog cancelled") << 2 << QStringList{"a.qz", "", "out.qz"} << "cancel" << "" << "";
+    QTest::newRow("step 0") << 2 << QStringList{"a.qz", "", "out.qz"} << "0" << "*" << "";
+    QTest::newRow("molecule dialog cancelled") << 3 << QStringList{"a.qz", "", "out.qz"} << "cancel" << "" << "";
+    QTest::newRow("molecule list not a number") << 3 << QStringList{"a.qz", "", "out.qz"} << "1-x" << ""
+                                                << "'x' is not a valid integer value";
+}
+
+void FileProcessWindowTest::refusedOperationsCreateNothing()
+{
+    QFETCH(int, item);
+    QFETCH(QStringList, fields);
+    QFETCH(QString, dialog);
+    QFETCH(QString, message);
+    QFETCH(QString, error);
+    Page page;
+    page.program.folder.write("text.dat", "1 2 3\n");
+    const QByteArray before = page.program.folder.read("a.qz");
+    WatchedProgress progress(*page.program.windows->ProgressForm);
+    page.program.main().setProgress(progress);
+    page.select(item);
+    page.fill(fields[0], fields[1], fields[2]);
+    // The folder rule of Input File 1 is not what this test is about.
+    for (int i = 1; i < 3; ++i) {
+        if (fields[i].isEmpty())
+            (i == 1 ? page.sheet().InputFile2Edit : page.sheet().OutputFileEdit)->clear();
+    }
+    if (item == 2 && !dialog.isEmpty()) {
+        WhenShown<TSceneSelectForm>([dialog](TSceneSelectForm& form) {
+            if (dialog == "cancel")
+                return form.CancelButton->click();
+            TypeInto(form.StepEdit, dialog);
+            form.OKButton->click();
+        });
+    } else if (item == 3 && !dialog.isEmpty()) {
+        WhenShown<TMolSelectForm>([dialog](TMolSelectForm& form) {
+            if (dialog == "cancel")
+                return form.CancelButton->click();
+            TypeInto(form.MolEdit, dialog);
+            form.OKButton->click();
+        });
+    }
+    page.sheet().RunButton->click();
+
+    const RecordingNotices& notices = page.program.desktop.notices;
+    if (message.isEmpty()) {
+        QVERIFY(notices.messages.empty());
+    } else {
+        QCOMPARE(notices.messages.size(), std::size_t(1));
+        if (message != "*") {
+            const QString name = message.section(' ', 0, 0);
+            const QString expected =
+                name.startsWith('@') ? page.path(name.mid(1)) + message.mid(name.size()) : message;
+            QCOMPARE(QString::fromStdString(notices.messages.front()), expected);
+        }
+    }
+    QCOMPARE(notices.errors, error.isEmpty() ? std::vector<std::string>{} : std::vector<std::string>{error.toStdString()});
+    QVERIFY(progress.captions.empty());
+    QVERIFY(page.program.desktop.shell.opened.empty());
+    QVERIFY(!page.exists("out.qz"));
+    QCOMPARE(page.program.folder.read("a.qz"), before);
+    QVERIFY(!page.program.main().isRunning());
+}
+
+void FileProcessWindowTest::sceneDialogKeepsFromAndStepBetweenRuns()
+{
+    Page page;
+    rv::TQZHeader many = rv::test::MakeHeader(1, 2, 0, 250);
+    rv::test::MakeQZFile(page.program.folder.path("many.qz"), rv::QZWidth::QZ16, many);
+    page.select(2);
+    struct Shown {
+        QString nScene, from, to, step;
+    };
+    QList<Shown> shown;
+    auto answer = [&](const QString& from, const QString& step) {
+        WhenShown<TSceneSelectForm>([&shown, from, step](TSceneSelectForm& form) {
+            shown << Shown{form.NSceneEdit->text(), form.FromEdit->text(), form.ToEdit->text(), form.StepEdit->text()};
+            QVERIFY(!form.NSceneEdit->isEnabled());
+            if (!from.isEmpty())
+                TypeInto(form.FromEdit, from);
+            if (!step.isEmpty())
+                TypeInto(form.StepEdit, step);
+            form.OKButton->click();
+        });
+    };
+    page.fill("many.qz", "", "first.qz");
+    answer("5", "2");
+    page.sheet().RunButton->click();
+    page.fill("a.qz", "", "second.qz");
+    answer("", "");
+    page.sheet().RunButton->click();
+
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[0].nScene, QStringLiteral("250"));
+    QCOMPARE(shown[0].to, QStringLiteral("250"));
+    QCOMPARE(shown[0].from, QStringLiteral("1"));
+    QCOMPARE(shown[0].step, QStringLiteral("1"));
+    // The new input's count, the user's From and Step.
+    QCOMPARE(shown[1].nScene, QStringLiteral("5"));
+    QCOMPARE(shown[1].to, QStringLiteral("5"));
+    QCOMPARE(shown[1].from, QStringLiteral("5"));
+    QCOMPARE(shown[1].step, QStringLiteral("2"));
+    QCOMPARE(rv::QZReader(page.program.folder.path("first.qz")).header().NScene, 123);
+    QCOMPARE(rv::QZReader(page.program.folder.path("second.qz")).header().NScene, 1);
+}
+
+void FileProcessWindowTest::moleculeDialogAlwaysOffersEveryMolecule()
+{
+    Page page;
+    rv::test::MakeQZFile(page.program.folder.path("forty.qz"), rv::QZWidth::QZ32, rv::test::MakeHeader(1, 40, 0, 2));
+    page.select(3);
+    QStringList offered;
+    QList<QWidget*> focused;
+    auto answer = [&](const QString& typed) {
+        WhenShown<TMolSelectForm>([&offered, &focused, typed](TMolSelectForm& form) {
+            offered << form.MolEdit->text();
+            focused << form.focusWidget();
+            TypeInto(form.MolEdit, typed);
+            QTest::keyClick(form.MolEdit, Qt::Key_Return);
+        });
+    };
+    for (const char* input : {"forty.qz", "forty.qz", "a.qz"}) {
+        page.fill(input, "", "out.qz");
+        answer("3-5");
+        page.sheet().RunButton->click();
+    }
+    QCOMPARE(offered, (QStringList{"1-40", "1-40", "1-6"}));
+    QCOMPARE(focused.first(), page.program.windows->MolSelectForm->MolEdit);
+    QCOMPARE(rv::QZReader(page.program.folder.path("out.qz")).header().NMol, 3);
+}
+
+QTEST_MAIN(FileProcessWindowTest)
+#include "FileProcessWindowTest.moc"
