@@ -47,7 +47,7 @@ bool CellsFit(const RegionSizes& region)
 BondTable CalcBondAllPairs(const MoleculeGroups& groups, const RegionSizes& region, const BondLengths& lengths,
                            std::span<TAtomRecord> atoms, std::span<TBondRecord> bonds)
 {
-    std::vector<int> bondCounts;
+    std::vector<BondCount> bondCounts;
     BondRecordFill fill(groups, atoms, bonds, bondCounts);
     for (const BondPass& pass : BondPasses(groups, lengths)) {
         if (!SearchAllPairs(pass, region, fill))

@@ -24,7 +24,7 @@ std::array<BondPass, 3> BondPasses(const MoleculeGroups& groups, const BondLengt
 }
 
 BondRecordFill::BondRecordFill(const MoleculeGroups& groups, std::span<TAtomRecord> atoms,
-                               std::span<TBondRecord> bonds, std::vector<int>& bondCounts)
+                               std::span<TBondRecord> bonds, std::vector<BondCount>& bondCounts)
     : nMol1_(groups.nMol1), perMolecule_(static_cast<std::size_t>(groups.atomsPerMolecule())), atoms_(atoms),
       bonds_(bonds), bondCounts_(bondCounts)
 {

@@ -31,21 +31,25 @@ struct BondPass {
 // Passes 1-1, 1-2 and 2-2, in the order their records fill the table.
 std::array<BondPass, 3> BondPasses(const MoleculeGroups& groups, const BondLengths& lengths);
 
+// The 1-1 bonds of a first-group molecule, counted up to 4: no colour
+// tells more.
+using BondCount = std::uint8_t;
+
 // The bond table of one search, filled front to back, and the 1-1 bond
 // counts that colour the first group.
 class BondRecordFill {
 public:
     // `bondCounts` is storage the caller may reuse from search to search.
     BondRecordFill(const MoleculeGroups& groups, std::span<TAtomRecord> atoms, std::span<TBondRecord> bonds,
-                   std::vector<int>& bondCounts);
+                   std::vector<BondCount>& bondCounts);
 
     // Records the bonded pair j < k of `pass`. False when the table was
     // already full: the overflow that ends the search.
     bool add(const BondPass& pass, int j, int k, int grade)
     {
         if (pass.countsBonds) {
-            ++bondCounts_[static_cast<std::size_t>(j)];
-            ++bondCounts_[static_cast<std::size_t>(k)];
+            count(j);
+            count(k);
         }
         if (filled_ == bonds_.size())
             return false;
@@ -64,13 +68,18 @@ public:
     void colourFirstGroup();
 
 private:
+    void count(int m)
+    {
+        BondCount& c = bondCounts_[static_cast<std::size_t>(m)];
+        c = static_cast<BondCount>(c < 4 ? c + 1 : 4);
+    }
     std::int32_t atomNumber(int m) const { return static_cast<std::int32_t>(std::int64_t{m} * perMolecule_ + 1); }
 
     int nMol1_;
     std::size_t perMolecule_;
     std::span<TAtomRecord> atoms_;
     std::span<TBondRecord> bonds_;
-    std::vector<int>& bondCounts_;
+    std::vector<BondCount>& bondCounts_;
     std::size_t filled_ = 0;
 };
 

@@ -2,18 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace rv {
 namespace {
 
 // How much wider than the bond length the reach is. Coordinates are whole
-// hundredths below 2^31 in magnitude, so the pair test and the binned places
-// each round by less than 1e-7 of the unit plus a few parts in 1e16 of the
-// region size and the bond length; this covers that many times over and is
-// still far below the hundredth that coordinates are given in.
+// hundredths below 2^31 in magnitude, so the pair test and the places in
+// double precision round by less than 1e-7 of the unit plus a few parts in
+// 1e16 of the region size and the bond length; the places kept in single
+// precision add less than 2e-7 of the region size. This covers all of it
+// many times over, and the reach still exceeds the bond length by far less
+// than the hundredth that coordinates are given in.
 double Slack(double length, double largestSize)
 {
-    return 1e-5 + 1e-12 * (length + largestSize);
+    return 1e-5 + 1e-6 * largestSize + 1e-12 * length;
 }
 
 // No axis needs more cells than this; it also keeps the cell count's product
@@ -49,16 +52,19 @@ bool CellList::layOut(const RegionSizes& region, double length, std::size_t maxC
         axes_[static_cast<std::size_t>(i)] = {sizes[i], 1 / sizes[i], static_cast<int>(cells[i])};
     reachSquared_ = reach * reach;
     cellStart_.assign(static_cast<std::size_t>(cells[0] * cells[1] * cells[2]) + 1, 0);
-    entries_.clear();
+    binned_.clear();
     return true;
 }
 
-void CellList::placeOnAxis(const Axis& axis, std::int32_t coordinate, double& place, int& cell) const
+void CellList::placeOnAxis(const Axis& axis, std::int32_t coordinate, double& place, int& cell)
 {
     // Coordinates need not lie inside the region: only their place within
     // a period counts.
     const double periods = coordinate * 0.01 * axis.inverseSize;
-    const double fraction = periods - std::floor(periods);  // 0 to 1, both ends included
+    // floor(periods) without a library call: |periods| stays far below 2^63,
+    // since the region of a cell list is at least three reaches of 1e-5 wide.
+    const double whole = static_cast<double>(static_cast<std::int64_t>(periods));
+    const double fraction = periods - (whole > periods ? whole - 1 : whole);  // 0 to 1, both ends included
     place = fraction * axis.size;
     cell = std::min(static_cast<int>(fraction * axis.cells), axis.cells - 1);
 }
@@ -72,42 +78,45 @@ CellList::Place CellList::locate(const TAtomRecord& atom) const
     return p;
 }
 
-CellList::Entry CellList::entryOf(const TAtomRecord& atom, int molecule, int& cell) const
+CellList::Pending CellList::pending(const TAtomRecord& atom, int molecule) const
 {
     const Place p = locate(atom);
-    cell = cellIndex(p);
-    return {p.x, p.y, p.z, atom.X, atom.Y, atom.Z, molecule};
-}
-
-CellList::Place CellList::placeOf(const Entry& e, int cellIndex) const
-{
-    const int cellsX = axes_[0].cells;
-    const int cellsY = axes_[1].cells;
-    return {e.x, e.y, e.z, cellIndex % cellsX, cellIndex / cellsX % cellsY, cellIndex / cellsX / cellsY};
+    return {{static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z), molecule, atom.X, atom.Y,
+             atom.Z},
+            static_cast<std::uint32_t>(cellIndex(p.cx, p.cy, p.cz))};
 }
 
 void CellList::fill(std::span<const TAtomRecord> atoms, std::size_t perMolecule, int begin, int end)
 {
     const std::size_t count = static_cast<std::size_t>(std::max(0, end - begin));
+    const auto firstAtom = [&](std::size_t i) -> const TAtomRecord& {
+        return atoms[(static_cast<std::size_t>(begin) + i) * perMolecule];
+    };
+    // Two counting sorts, each keeping the order of equal keys, so that no
+    // step jumps about the memory of all cells: by layer of cells along z
+    // first, then the molecules of each layer by cell, among the layer's
+    // cells. Locating each molecule twice is cheaper than keeping the places.
+    const std::uint32_t layerCells = static_cast<std::uint32_t>(axes_[0].cells * axes_[1].cells);
+    layerStart_.assign(static_cast<std::size_t>(axes_[2].cells) + 1, 0);
+    for (std::size_t i = 0; i < count; ++i)
+        ++layerStart_[locate(firstAtom(i)).cz + 1];
+    std::partial_sum(layerStart_.begin(), layerStart_.end(), layerStart_.begin());
+    layered_.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Pending p = pending(firstAtom(i), begin + static_cast<int>(i));
+        layered_[layerStart_[p.cell / layerCells]++] = p;
+    }
+
     std::fill(cellStart_.begin(), cellStart_.end(), 0);
-    entries_.resize(count);
-    // A counting sort by cell: count, then place each molecule after the
-    // cells before its own. Locating twice is cheaper than keeping the cells.
-    for (int m = begin; m < end; ++m) {
-        const Place p = locate(atoms[static_cast<std::size_t>(m) * perMolecule]);
-        ++cellStart_[static_cast<std::size_t>(cellIndex(p)) + 1];
-    }
-    for (std::size_t c = 1; c < cellStart_.size(); ++c)
-        cellStart_[c] += cellStart_[c - 1];
-    // cellStart_[c] serves as cell c's next free slot, and ends as the start of cell c + 1.
-    for (int m = begin; m < end; ++m) {
-        int cell = 0;
-        const Entry e = entryOf(atoms[static_cast<std::size_t>(m) * perMolecule], m, cell);
-        entries_[cellStart_[static_cast<std::size_t>(cell)]++] = e;
-    }
-    // Shift back: the start of cell c is where cell c - 1 ended.
-    for (std::size_t c = cellStart_.size() - 1; c > 0; --c)
-        cellStart_[c] = cellStart_[c - 1];
+    for (const Pending& p : layered_)
+        ++cellStart_[p.cell + 1];
+    std::partial_sum(cellStart_.begin(), cellStart_.end(), cellStart_.begin());
+    // cellStart_[c] serves as cell c's next free slot, and ends as the start
+    // of cell c + 1.
+    binned_.resize(count);
+    for (const Pending& p : layered_)
+        binned_[cellStart_[p.cell]++] = p.entry;
+    std::copy_backward(cellStart_.begin(), cellStart_.end() - 1, cellStart_.end());
     cellStart_[0] = 0;
 }
 

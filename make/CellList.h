@@ -14,18 +14,8 @@ namespace rv {
 
 class CellList {
 public:
-    // A molecule's first atom: its place in the region (0 to the region size
-    // along each axis, in the file's unit), and its coordinates (hundredths)
-    // so that the pair test needs no other memory.
-    struct Entry {
-        double x, y, z;
-        std::int32_t X, Y, Z;
-        int molecule;
-
-        TAtomRecord atom() const { return {0, X, Y, Z}; }
-    };
-
-    // A place in the region and its cell.
+    // A place in the region (0 to the region size along each axis, in the
+    // file's unit) and its cell.
     struct Place {
         double x, y, z;
         int cx, cy, cz;
@@ -43,42 +33,52 @@ public:
 
     Place locate(const TAtomRecord& atom) const;
 
-    int cellCount() const { return static_cast<int>(cellStart_.size()) - 1; }
-    // Cell i, with i = (cz x cells along y + cy) x cells along x + cx.
-    std::span<const Entry> cell(int i) const
+    // Calls visit(molecule, first atom, place) for every binned molecule,
+    // cell by cell, so that neighbouring molecules follow each other, until
+    // a visit returns false. False when a visit did.
+    template <class Visit>
+    bool forEachMolecule(Visit&& visit) const
     {
-        return {entries_.data() + cellStart_[static_cast<std::size_t>(i)],
-                entries_.data() + cellStart_[static_cast<std::size_t>(i) + 1]};
+        std::size_t i = 0;
+        for (int cz = 0; cz < axes_[2].cells; ++cz) {
+            for (int cy = 0; cy < axes_[1].cells; ++cy) {
+                for (int cx = 0; cx < axes_[0].cells; ++cx) {
+                    for (const std::size_t end = cellStart_[cellIndex(cx, cy, cz) + 1]; i < end; ++i) {
+                        const Binned& b = binned_[i];
+                        if (!visit(b.molecule, b.atom(), Place{b.x, b.y, b.z, cx, cy, cz}))
+                            return false;
+                    }
+                }
+            }
+        }
+        return true;
     }
-    Place placeOf(const Entry& e, int cellIndex) const;
 
-    // Calls visit(entry) for every molecule from `firstMolecule` on that may
-    // lie within reach of `place`: the cheap distance of the binned places
-    // never exceeds the reach for a pair that the exact test bonds, since the
-    // reach exceeds the bond length by more than every rounding involved.
+    // Calls visit(molecule, first atom) for every binned molecule from
+    // `firstMolecule` on that may lie within reach of `place`: the cheap
+    // distance of the binned places never exceeds the reach for a pair that
+    // the exact test bonds, since the reach exceeds the bond length by more
+    // than every rounding involved.
     template <class Visit>
     void forEachNear(const Place& place, int firstMolecule, Visit&& visit) const
     {
-        const Neighbours nx = neighbours(0, place.cx, place.x);
         const Neighbours ny = neighbours(1, place.cy, place.y);
         const Neighbours nz = neighbours(2, place.cz, place.z);
-        const int cellsX = axes_[0].cells;
-        const int cellsY = axes_[1].cells;
+        const RowRuns runs = rowRuns(place.cx, place.x);
         for (int a = 0; a < 3; ++a) {
             for (int b = 0; b < 3; ++b) {
-                const int row = (nz.cell[a] * cellsY + ny.cell[b]) * cellsX;
-                const double pz = nz.place[a];
-                const double py = ny.place[b];
-                for (int c = 0; c < 3; ++c) {
-                    const double px = nx.place[c];
-                    for (const Entry& e : cell(row + nx.cell[c])) {
-                        if (e.molecule < firstMolecule)
-                            continue;
-                        const double dx = px - e.x;
-                        const double dy = py - e.y;
-                        const double dz = pz - e.z;
-                        if (dx * dx + dy * dy + dz * dz <= reachSquared_)
-                            visit(e);
+                const std::size_t row = cellIndex(0, ny.cell[b], nz.cell[a]);
+                const double py = ny.place[b], pz = nz.place[a];
+                for (int r = 0; r < runs.count; ++r) {
+                    const double px = runs.place[r];
+                    const std::size_t last = cellStart_[row + runs.last[r] + 1];
+                    for (std::size_t i = cellStart_[row + runs.first[r]]; i < last; ++i) {
+                        const Binned& k = binned_[i];
+                        const double dx = px - k.x;
+                        const double dy = py - k.y;
+                        const double dz = pz - k.z;
+                        if (dx * dx + dy * dy + dz * dz <= reachSquared_ && k.molecule >= firstMolecule)
+                            visit(k.molecule, k.atom());
                     }
                 }
             }
@@ -91,6 +91,23 @@ private:
         double inverseSize = 0;
         int cells = 0;
     };
+
+    // A binned molecule: its place, in single precision to keep the cells
+    // small in memory (the reach covers the rounding), and its first atom's
+    // coordinates for the pair test.
+    struct Binned {
+        float x, y, z;
+        int molecule;
+        std::int32_t X, Y, Z;
+
+        TAtomRecord atom() const { return {0, X, Y, Z}; }
+    };
+
+    struct Pending {
+        Binned entry;
+        std::uint32_t cell;
+    };
+    Pending pending(const TAtomRecord& atom, int molecule) const;
 
     // The three cells around cell c along an axis, and the place seen from
     // each: shifted by one region size where the cell lies across the boundary.
@@ -114,15 +131,43 @@ private:
         return n;
     }
 
+    // The same three cells along x as runs of cells that lie side by side in
+    // memory (cells first to last): one run, or two at the boundary.
+    struct RowRuns {
+        int count;
+        std::array<int, 2> first, last;
+        std::array<double, 2> place;
+    };
+
+    RowRuns rowRuns(int c, double place) const
+    {
+        const Axis& a = axes_[0];
+        if (c == 0)
+            return {2, {0, a.cells - 1}, {1, a.cells - 1}, {place, place + a.size}};
+        if (c == a.cells - 1)
+            return {2, {c - 1, 0}, {c, 0}, {place, place - a.size}};
+        return {1, {c - 1, 0}, {c + 1, 0}, {place, 0}};
+    }
+
+    std::size_t cellIndex(int cx, int cy, int cz) const
+    {
+        return (static_cast<std::size_t>(cz) * static_cast<std::size_t>(axes_[1].cells) +
+                static_cast<std::size_t>(cy)) * static_cast<std::size_t>(axes_[0].cells) +
+               static_cast<std::size_t>(cx);
+    }
+
     // The periodic place of a coordinate (hundredths) along an axis, and its cell.
-    void placeOnAxis(const Axis& axis, std::int32_t coordinate, double& place, int& cell) const;
-    int cellIndex(const Place& p) const { return (p.cz * axes_[1].cells + p.cy) * axes_[0].cells + p.cx; }
-    Entry entryOf(const TAtomRecord& atom, int molecule, int& cell) const;
+    static void placeOnAxis(const Axis& axis, std::int32_t coordinate, double& place, int& cell);
 
     std::array<Axis, 3> axes_;
     double reachSquared_ = 0;
-    std::vector<std::size_t> cellStart_;  // entries of cell i: [cellStart_[i], cellStart_[i + 1])
-    std::vector<Entry> entries_;
+    // Cell i holds binned molecules [cellStart_[i], cellStart_[i + 1]), with
+    // i = (cz x cells along y + cy) x cells along x + cx.
+    std::vector<std::uint32_t> cellStart_;
+    std::vector<Binned> binned_;
+    // While filling: the molecules sorted by layer of cells along z.
+    std::vector<std::uint32_t> layerStart_;
+    std::vector<Pending> layered_;
 };
 
 } // namespace rv

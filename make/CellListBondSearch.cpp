@@ -1,14 +1,47 @@
 #include "make/CellListBondSearch.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <numeric>
 
 namespace rv {
 namespace {
+
+using BondedPair = CellListBondSearch::BondedPair;
 
 // Enough cells for about two per molecule, never fewer than 27.
 std::size_t MaxCells(int molecules)
 {
     return 2 * static_cast<std::size_t>(molecules) + 27;
+}
+
+void SortByPartner(std::vector<BondedPair>::iterator first, std::vector<BondedPair>::iterator last)
+{
+    std::sort(first, last, [](const BondedPair& a, const BondedPair& b) { return a.k < b.k; });
+}
+
+// Puts the pairs in the order of j, keeping the order of each j's pairs: a
+// radix sort on j - jBegin, 11 bits a round, whose memory access streams
+// where a sort by comparison or a scatter by j would jump about.
+void SortByFirst(std::vector<BondedPair>& pairs, std::vector<BondedPair>& scratch, int jBegin, int jEnd)
+{
+    constexpr int DigitBits = 11;
+    constexpr std::uint32_t Digits = 1u << DigitBits;
+    const std::uint32_t highest = static_cast<std::uint32_t>(jEnd - jBegin - 1);
+    scratch.resize(pairs.size());
+    for (int shift = 0; shift < 32 && (highest >> shift) != 0; shift += DigitBits) {
+        const auto digit = [&](const BondedPair& p) {
+            return (static_cast<std::uint32_t>(p.j - jBegin) >> shift) & (Digits - 1);
+        };
+        std::array<std::size_t, Digits + 1> start{};
+        for (const BondedPair& p : pairs)
+            ++start[digit(p) + 1];
+        std::partial_sum(start.begin(), start.end(), start.begin());
+        for (const BondedPair& p : pairs)
+            scratch[start[digit(p)]++] = p;
+        pairs.swap(scratch);
+    }
 }
 
 } // namespace
@@ -18,14 +51,16 @@ bool CellListBondSearch::prepare(const BondPass& pass, const RegionSizes& region
     return partners_.layOut(region, pass.length, MaxCells(pass.kEnd - pass.kBegin));
 }
 
-// Appends j's bonded partners k >= firstPartner, in the order met.
-void CellListBondSearch::addPartners(const BondPass& pass, const RegionSizes& region, const TAtomRecord& j,
-                                     const CellList::Place& place, int firstPartner)
+// Appends j's bonded partners, in the order of k.
+void CellListBondSearch::addPartners(const BondPass& pass, const RegionSizes& region, int j,
+                                     const TAtomRecord& atom, const CellList::Place& place)
 {
-    partners_.forEachNear(place, firstPartner, [&](const CellList::Entry& k) {
-        if (const std::optional<int> grade = BondGrade(j, k.atom(), region, pass.length))
-            found_.push_back({k.molecule, *grade});
+    const std::size_t first = found_.size();
+    partners_.forEachNear(place, std::max(pass.kBegin, j + 1), [&](int k, const TAtomRecord& partner) {
+        if (const std::optional<int> grade = BondGrade(atom, partner, region, pass.length))
+            found_.push_back({j, k, *grade});
     });
+    SortByPartner(found_.begin() + static_cast<std::ptrdiff_t>(first), found_.end());
 }
 
 bool CellListBondSearch::search(const BondPass& pass, const RegionSizes& region, BondRecordFill& fill)
@@ -38,8 +73,10 @@ bool CellListBondSearch::search(const BondPass& pass, const RegionSizes& region,
         walk_.layOut(region, pass.length, MaxCells(pass.kEnd - pass.kBegin));
         walk_.fill(atoms, perMolecule, pass.jBegin, pass.jEnd);
     }
-    if (collectByCell(pass, region, fill.freeRecords()))
-        return emitRuns(pass, fill);
+    if (collectByCell(pass, region, fill.freeRecords())) {
+        SortByFirst(found_, scratch_, pass.jBegin, pass.jEnd);
+        return emit(pass, fill);
+    }
     // More bonds than free records: the table overflows, and only a search
     // in the order of j finds which pairs fill it first.
     return searchInOrder(pass, region, fill);
@@ -52,28 +89,10 @@ bool CellListBondSearch::collectByCell(const BondPass& pass, const RegionSizes& 
 {
     const CellList& walk = pass.withinGroup() ? partners_ : walk_;
     found_.clear();
-    runs_.assign(static_cast<std::size_t>(pass.jEnd - pass.jBegin), {});
-    for (int c = 0; c < walk.cellCount(); ++c) {
-        for (const CellList::Entry& j : walk.cell(c)) {
-            const std::size_t start = found_.size();
-            addPartners(pass, region, j.atom(), walk.placeOf(j, c), std::max(pass.kBegin, j.molecule + 1));
-            runs_[static_cast<std::size_t>(j.molecule - pass.jBegin)] = {start, found_.size() - start};
-            if (found_.size() > limit)
-                return false;
-        }
-    }
-    return true;
-}
-
-bool CellListBondSearch::emitRuns(const BondPass& pass, BondRecordFill& fill)
-{
-    for (int j = pass.jBegin; j < pass.jEnd; ++j) {
-        const Run& run = runs_[static_cast<std::size_t>(j - pass.jBegin)];
-        Partner* const first = found_.data() + run.start;
-        if (!emit(pass, j, first, first + run.count, fill))
-            return false;
-    }
-    return true;
+    return walk.forEachMolecule([&](int j, const TAtomRecord& atom, const CellList::Place& place) {
+        addPartners(pass, region, j, atom, place);
+        return found_.size() <= limit;
+    });
 }
 
 bool CellListBondSearch::searchInOrder(const BondPass& pass, const RegionSizes& region, BondRecordFill& fill)
@@ -81,22 +100,17 @@ bool CellListBondSearch::searchInOrder(const BondPass& pass, const RegionSizes& 
     for (int j = pass.jBegin; j < pass.jEnd; ++j) {
         const TAtomRecord& atom = fill.firstAtom(j);
         found_.clear();
-        addPartners(pass, region, atom, partners_.locate(atom), std::max(pass.kBegin, j + 1));
-        if (!emit(pass, j, found_.data(), found_.data() + found_.size(), fill))
+        addPartners(pass, region, j, atom, partners_.locate(atom));
+        if (!emit(pass, fill))
             return false;
     }
     return true;
 }
 
-// Fills the records of j's partners in the order of k.
-bool CellListBondSearch::emit(const BondPass& pass, int j, Partner* first, Partner* last, BondRecordFill& fill)
+// Fills the records of the pairs found, in their order.
+bool CellListBondSearch::emit(const BondPass& pass, BondRecordFill& fill) const
 {
-    std::sort(first, last, [](const Partner& a, const Partner& b) { return a.molecule < b.molecule; });
-    for (const Partner* p = first; p != last; ++p) {
-        if (!fill.add(pass, j, p->molecule, p->grade))
-            return false;
-    }
-    return true;
+    return std::ranges::all_of(found_, [&](const BondedPair& p) { return fill.add(pass, p.j, p.k, p.grade); });
 }
 
 } // namespace rv

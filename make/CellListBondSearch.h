@@ -4,7 +4,6 @@
 #include "make/CalcBondPasses.h"
 #include "make/CellList.h"
 
-#include <cstddef>
 #include <vector>
 
 namespace rv {
@@ -23,29 +22,24 @@ public:
     bool search(const BondPass& pass, const RegionSizes& region, BondRecordFill& fill);
 
     // Storage for the bond counts of a search.
-    std::vector<int>& bondCounts() { return bondCounts_; }
+    std::vector<BondCount>& bondCounts() { return bondCounts_; }
+
+    struct BondedPair {
+        int j, k, grade;
+    };
 
 private:
-    struct Partner {
-        int molecule;
-        int grade;
-    };
-    struct Run {
-        std::size_t start = 0, count = 0;  // j's partners in found_
-    };
-
-    void addPartners(const BondPass& pass, const RegionSizes& region, const TAtomRecord& j,
-                     const CellList::Place& place, int firstPartner);
+    void addPartners(const BondPass& pass, const RegionSizes& region, int j, const TAtomRecord& atom,
+                     const CellList::Place& place);
     bool collectByCell(const BondPass& pass, const RegionSizes& region, std::size_t limit);
-    bool emitRuns(const BondPass& pass, BondRecordFill& fill);
     bool searchInOrder(const BondPass& pass, const RegionSizes& region, BondRecordFill& fill);
-    bool emit(const BondPass& pass, int j, Partner* first, Partner* last, BondRecordFill& fill);
+    bool emit(const BondPass& pass, BondRecordFill& fill) const;
 
     CellList partners_;  // the k molecules of a pass
     CellList walk_;      // the j molecules of a pass between groups, binned only for their order
-    std::vector<Partner> found_;
-    std::vector<Run> runs_;  // by j - jBegin
-    std::vector<int> bondCounts_;
+    std::vector<BondedPair> found_;
+    std::vector<BondedPair> scratch_;  // for putting found_ in order
+    std::vector<BondCount> bondCounts_;
 };
 
 } // namespace rv

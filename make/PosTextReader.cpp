@@ -1,9 +1,10 @@
 #include "make/PosTextReader.h"
 
-#include "common/TextToNumber.h"
-
+#include <fast_float/fast_float.h>
 #include <fmt/format.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace rv {
@@ -15,8 +16,51 @@ constexpr bool IsSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
+constexpr bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 // Messages quote the bad word; a runaway word is cut to this length.
 constexpr std::size_t BadWordChars = 40;
+
+// Numbers are parsed in place when this much of the file is in the buffer,
+// so that a number of usual length cannot run past its end.
+constexpr std::ptrdiff_t LookAhead = 256;
+
+// The number at the start of [first, last): where it ends, or nothing when
+// none starts there. An integer is [+-]?digits within int; a real is
+// [+-]?(digits[.[digits]]|.digits) with an optional exponent, finite.
+const char* ParseInt(const char* first, const char* last, int& value)
+{
+    // from_chars takes "-" but not "+"; a digit must follow either sign.
+    if (first < last && *first == '+') {
+        ++first;
+        if (first == last || !IsDigit(*first))
+            return nullptr;
+    }
+    const auto [end, error] = std::from_chars(first, last, value);
+    return error == std::errc() ? end : nullptr;
+}
+
+const char* ParseReal(const char* first, const char* last, double& value)
+{
+    bool negative = false;
+    if (first < last && (*first == '+' || *first == '-')) {
+        negative = *first == '-';
+        ++first;
+    }
+    // Only digits or a point may start the number: this keeps out "inf",
+    // "nan" and a second sign, which fast_float would otherwise take.
+    if (first == last || !(IsDigit(*first) || *first == '.'))
+        return nullptr;
+    double parsed = 0;
+    const auto [end, error] = fast_float::from_chars(first, last, parsed);
+    if (error != std::errc() || !std::isfinite(parsed))
+        return nullptr;
+    value = negative ? -parsed : parsed;
+    return end;
+}
 
 } // namespace
 
@@ -104,19 +148,27 @@ void PosTextReader::fail(Failure failure, std::string_view word)
         badWord_ += "...";
 }
 
-// The next whitespace-separated word, or a failed reader.
-std::string_view PosTextReader::nextWord()
+// Moves to the start of the next word; false, with the reader failed, when
+// there is none.
+bool PosTextReader::skipSpace()
 {
     for (;;) {
         while (pos_ < end_ && IsSpace(*pos_))
             ++pos_;
         if (pos_ < end_)
-            break;
+            return true;
         if (!refill()) {
             fail(file_ && std::ferror(file_) ? Failure::ReadError : Failure::End);
-            return {};
+            return false;
         }
     }
+}
+
+// The next whitespace-separated word, or a failed reader.
+std::string_view PosTextReader::nextWord()
+{
+    if (!skipSpace())
+        return {};
     const char* p = pos_;
     for (;;) {
         while (p < end_ && !IsSpace(*p))
@@ -157,17 +209,33 @@ std::string PosTextReader::describeFailure(std::string_view where) const
     return fmt::format("{} ends inside {}.", path_, where);
 }
 
-bool PosTextReader::readInt(int& value)
+// Parses the number in place in the buffer when the word ends where the
+// number does. Anything else (a word that is no number, or one that may run
+// past the buffer) takes the whole word first, as the words of a stream.
+template <class Parse, class Value>
+bool PosTextReader::readNumber(Parse parse, Value& value)
 {
-    if (failed())
+    if (failed() || !skipSpace())
         return false;
+    if (end_ - pos_ < LookAhead && !endOfFile_) {
+        refill();
+        if (std::ferror(file_)) {
+            fail(Failure::ReadError);
+            return false;
+        }
+    }
+    Value parsed{};
+    const char* const end = parse(pos_, end_, parsed);
+    if (end && (end < end_ ? IsSpace(*end) : endOfFile_)) {
+        pos_ = end;
+        value = parsed;
+        return true;
+    }
     const std::string_view word = nextWord();
     if (failed())
         return false;
-    // A word of the file holds no blanks, so the field conversion's grammar
-    // is exactly the file's.
-    int parsed = 0;
-    if (!TryStrToInt(word, parsed)) {
+    const char* const wordEnd = word.data() + word.size();
+    if (parse(word.data(), wordEnd, parsed) != wordEnd) {
         fail(Failure::NotANumber, word);
         return false;
     }
@@ -175,20 +243,14 @@ bool PosTextReader::readInt(int& value)
     return true;
 }
 
+bool PosTextReader::readInt(int& value)
+{
+    return readNumber(ParseInt, value);
+}
+
 bool PosTextReader::readReal(double& value)
 {
-    if (failed())
-        return false;
-    const std::string_view word = nextWord();
-    if (failed())
-        return false;
-    double parsed = 0;
-    if (!TryStrToFloat(word, parsed)) {
-        fail(Failure::NotANumber, word);
-        return false;
-    }
-    value = parsed;
-    return true;
+    return readNumber(ParseReal, value);
 }
 
 std::string PosTextReader::readLine()

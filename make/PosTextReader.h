@@ -65,6 +65,9 @@ public:
     std::string readLine();
 
 private:
+    bool skipSpace();
+    template <class Parse, class Value>
+    bool readNumber(Parse parse, Value& value);
     std::string_view nextWord();
     bool refill();
     void fail(Failure failure, std::string_view word = {});
