@@ -43,9 +43,11 @@ std::string FixedText(double value, int decimals)
         for (char c : scientific.substr(0, scientific.find('e')))
             if (c >= '0' && c <= '9')
                 digits += c;
-        text = (negative ? "-" : "") + digits + std::string(exponent + 1 - digits.size(), '0');
+        text.assign(negative ? 1 : 0, '-');
+        text += digits;
+        text.append(exponent + 1 - digits.size(), '0');
         if (decimals > 0)
-            text += "." + std::string(decimals, '0');
+            text.append(1, '.').append(decimals, '0');
     }
     if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos)
         text.erase(0, 1);

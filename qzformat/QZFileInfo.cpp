@@ -95,8 +95,11 @@ std::string FormatInfoJson(const QZFileInfo& info)
 {
     const TQZHeader& h = info.header;
     std::string sizes;
-    for (std::size_t i = 0; i < info.sizes.size(); ++i)
-        sizes += (i ? "," : "") + JsonNumber(info.sizes[i]);
+    for (std::size_t i = 0; i < info.sizes.size(); ++i) {
+        if (i > 0)
+            sizes += ',';
+        sizes += JsonNumber(info.sizes[i]);
+    }
     return fmt::format(
         "{{\"path\":{},\"width\":\"{}\",\"header\":{{\"MolType\":{},\"NMol\":{},\"NBond\":{},\"NScene\":{},"
         "\"Vlx1\":{},\"Vlx2\":{},\"Vly1\":{},\"Vly2\":{},\"Vlz1\":{},\"Vlz2\":{},\"Time0\":{},\"Dt\":{}}},"
