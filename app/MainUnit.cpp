@@ -18,6 +18,7 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -60,7 +61,7 @@ std::string CutDroppedName(const std::string& path)
 // the run while it goes on; only the progress window stays usable.
 class TMainForm::RunGuard {
 public:
-    explicit RunGuard(TMainForm& form) : form_(form)
+    explicit RunGuard(TMainForm& form) : form_(form), focused_(form.focusWidget())
     {
         form_.running_ = true;
         form_.setWindowsEnabled(false);
@@ -69,12 +70,16 @@ public:
     {
         form_.setWindowsEnabled(true);
         form_.running_ = false;
+        // Disabling took the focus away; Enter in the field runs again.
+        if (focused_)
+            focused_->setFocus();
     }
     RunGuard(const RunGuard&) = delete;
     RunGuard& operator=(const RunGuard&) = delete;
 
 private:
     TMainForm& form_;
+    QPointer<QWidget> focused_;
 };
 
 TMainForm::TMainForm(MakePage& page, Notices& notices, DesktopShell& shell, FileDialogs& dialogs,

@@ -326,8 +326,11 @@ void FileProcessWindowTest::enterInAFieldRuns()
     for (QLineEdit* field : {sheet.InputFile1Edit, sheet.InputFile2Edit, sheet.OutputFileEdit}) {
         if (!field->isEnabled())
             continue;
+        field->setFocus();
         QTest::keyClick(field, Qt::Key_Return);
         QCOMPARE(opened.size(), ++runs);
+        // The field keeps the focus, so that Enter runs again.
+        QCOMPARE(page.program.main().focusWidget(), field);
     }
     QCOMPARE(opened.back(), page.program.folder.path("wide.qz"));
     // A focused button takes Enter for itself: it asks for a file.
