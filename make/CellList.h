@@ -33,9 +33,10 @@ public:
 
     Place locate(const TAtomRecord& atom) const;
 
-    // Calls visit(molecule, first atom, place) for every binned molecule,
-    // cell by cell, so that neighbouring molecules follow each other, until
-    // a visit returns false. False when a visit did.
+    // Calls visit(index, molecule, first atom, place) for every binned
+    // molecule, cell by cell, so that neighbouring molecules follow each
+    // other, until a visit returns false. False when a visit did. The index
+    // counts the molecules in this order.
     template <class Visit>
     bool forEachMolecule(Visit&& visit) const
     {
@@ -45,7 +46,7 @@ public:
                 for (int cx = 0; cx < axes_[0].cells; ++cx) {
                     for (const std::size_t end = cellStart_[cellIndex(cx, cy, cz) + 1]; i < end; ++i) {
                         const Binned& b = binned_[i];
-                        if (!visit(b.molecule, b.atom(), Place{b.x, b.y, b.z, cx, cy, cz}))
+                        if (!visit(i, b.molecule, b.atom(), Place{b.x, b.y, b.z, cx, cy, cz}))
                             return false;
                     }
                 }
@@ -66,22 +67,34 @@ public:
         const Neighbours nz = neighbours(2, place.cz, place.z);
         const RowRuns runs = rowRuns(place.cx, place.x);
         for (int a = 0; a < 3; ++a) {
-            for (int b = 0; b < 3; ++b) {
-                const std::size_t row = cellIndex(0, ny.cell[b], nz.cell[a]);
-                const double py = ny.place[b], pz = nz.place[a];
-                for (int r = 0; r < runs.count; ++r) {
-                    const double px = runs.place[r];
-                    const std::size_t last = cellStart_[row + runs.last[r] + 1];
-                    for (std::size_t i = cellStart_[row + runs.first[r]]; i < last; ++i) {
-                        const Binned& k = binned_[i];
-                        const double dx = px - k.x;
-                        const double dy = py - k.y;
-                        const double dz = pz - k.z;
-                        if (dx * dx + dy * dy + dz * dz <= reachSquared_ && k.molecule >= firstMolecule)
-                            visit(k.molecule, k.atom());
-                    }
-                }
-            }
+            for (int b = 0; b < 3; ++b)
+                scanRow(cellIndex(0, ny.cell[b], nz.cell[a]), runs, ny.place[b], nz.place[a], firstMolecule, visit);
+        }
+    }
+
+    // The same for the binned molecule at `index` (of forEachMolecule) and
+    // its place, but only for the molecules that follow it: those in later
+    // cells of the 13 around it that come after its own in a fixed order, and
+    // those after it in its own cell. Walking every molecule so meets every
+    // pair once.
+    template <class Visit>
+    void forEachNearAfter(std::size_t index, const Place& place, Visit&& visit) const
+    {
+        const Neighbours ny = neighbours(1, place.cy, place.y);
+        const Neighbours nz = neighbours(2, place.cz, place.z);
+        const RowRuns runs = rowRuns(place.cx, place.x);
+        for (int b = 0; b < 3; ++b)
+            scanRow(cellIndex(0, ny.cell[b], nz.cell[2]), runs, ny.place[b], nz.place[2], 0, visit);
+        scanRow(cellIndex(0, ny.cell[2], place.cz), runs, ny.place[2], place.z, 0, visit);
+        // Along x: the rest of its own cell, and the next cell.
+        const std::size_t row = cellIndex(0, place.cy, place.cz);
+        const int next = place.cx + 1;
+        if (next < axes_[0].cells) {
+            scan(index + 1, cellStart_[row + static_cast<std::size_t>(next) + 1], place.x, place.y, place.z, 0, visit);
+        } else {
+            scan(index + 1, cellStart_[row + static_cast<std::size_t>(place.cx) + 1], place.x, place.y, place.z, 0,
+                 visit);
+            scan(cellStart_[row], cellStart_[row + 1], place.x - axes_[0].size, place.y, place.z, 0, visit);
         }
     }
 
@@ -154,6 +167,33 @@ private:
         return (static_cast<std::size_t>(cz) * static_cast<std::size_t>(axes_[1].cells) +
                 static_cast<std::size_t>(cy)) * static_cast<std::size_t>(axes_[0].cells) +
                static_cast<std::size_t>(cx);
+    }
+
+    // Visits the binned molecules [first, last) within reach of (px, py, pz).
+    template <class Visit>
+    void scan(std::size_t first, std::size_t last, double px, double py, double pz, int firstMolecule,
+              Visit& visit) const
+    {
+        for (std::size_t i = first; i < last; ++i) {
+            const Binned& k = binned_[i];
+            const double dx = px - k.x;
+            const double dy = py - k.y;
+            const double dz = pz - k.z;
+            if (dx * dx + dy * dy + dz * dz <= reachSquared_ && k.molecule >= firstMolecule)
+                visit(k.molecule, k.atom());
+        }
+    }
+
+    // Visits the three cells around the place's along x in the row of cells
+    // that starts at cell `row`.
+    template <class Visit>
+    void scanRow(std::size_t row, const RowRuns& runs, double py, double pz, int firstMolecule, Visit& visit) const
+    {
+        for (int r = 0; r < runs.count; ++r) {
+            scan(cellStart_[row + static_cast<std::size_t>(runs.first[r])],
+                 cellStart_[row + static_cast<std::size_t>(runs.last[r]) + 1], runs.place[r], py, pz, firstMolecule,
+                 visit);
+        }
     }
 
     // The periodic place of a coordinate (hundredths) along an axis, and its cell.

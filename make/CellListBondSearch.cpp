@@ -44,6 +44,17 @@ void SortByFirst(std::vector<BondedPair>& pairs, std::vector<BondedPair>& scratc
     }
 }
 
+// Puts the pairs in the order of j and then k.
+void SortPairs(std::vector<BondedPair>& pairs, std::vector<BondedPair>& scratch, int jBegin, int jEnd)
+{
+    SortByFirst(pairs, scratch, jBegin, jEnd);
+    for (auto group = pairs.begin(); group != pairs.end();) {
+        const auto end = std::find_if(group, pairs.end(), [&](const BondedPair& p) { return p.j != group->j; });
+        SortByPartner(group, end);
+        group = end;
+    }
+}
+
 } // namespace
 
 bool CellListBondSearch::prepare(const BondPass& pass, const RegionSizes& region)
@@ -51,16 +62,12 @@ bool CellListBondSearch::prepare(const BondPass& pass, const RegionSizes& region
     return partners_.layOut(region, pass.length, MaxCells(pass.kEnd - pass.kBegin));
 }
 
-// Appends j's bonded partners, in the order of k.
-void CellListBondSearch::addPartners(const BondPass& pass, const RegionSizes& region, int j,
-                                     const TAtomRecord& atom, const CellList::Place& place)
+// Keeps the pair j < k when the pair test bonds it.
+void CellListBondSearch::test(const BondPass& pass, const RegionSizes& region, int j, const TAtomRecord& first,
+                              int k, const TAtomRecord& second)
 {
-    const std::size_t first = found_.size();
-    partners_.forEachNear(place, std::max(pass.kBegin, j + 1), [&](int k, const TAtomRecord& partner) {
-        if (const std::optional<int> grade = BondGrade(atom, partner, region, pass.length))
-            found_.push_back({j, k, *grade});
-    });
-    SortByPartner(found_.begin() + static_cast<std::ptrdiff_t>(first), found_.end());
+    if (const std::optional<int> grade = BondGrade(first, second, region, pass.length))
+        found_.push_back({j, k, *grade});
 }
 
 bool CellListBondSearch::search(const BondPass& pass, const RegionSizes& region, BondRecordFill& fill)
@@ -74,7 +81,7 @@ bool CellListBondSearch::search(const BondPass& pass, const RegionSizes& region,
         walk_.fill(atoms, perMolecule, pass.jBegin, pass.jEnd);
     }
     if (collectByCell(pass, region, fill.freeRecords())) {
-        SortByFirst(found_, scratch_, pass.jBegin, pass.jEnd);
+        SortPairs(found_, scratch_, pass.jBegin, pass.jEnd);
         return emit(pass, fill);
     }
     // More bonds than free records: the table overflows, and only a search
@@ -82,15 +89,28 @@ bool CellListBondSearch::search(const BondPass& pass, const RegionSizes& region,
     return searchInOrder(pass, region, fill);
 }
 
-// Finds every bonded pair, walking the j molecules cell by cell so that the
-// neighbouring cells stay in the cache. False as soon as more than `limit`
-// pairs are found.
+// Finds every bonded pair, walking the molecules cell by cell so that the
+// neighbouring cells stay in the cache. Within a group each pair is met
+// once, from whichever molecule the walk reaches first. False as soon as more
+// than `limit` pairs are found.
 bool CellListBondSearch::collectByCell(const BondPass& pass, const RegionSizes& region, std::size_t limit)
 {
-    const CellList& walk = pass.withinGroup() ? partners_ : walk_;
     found_.clear();
-    return walk.forEachMolecule([&](int j, const TAtomRecord& atom, const CellList::Place& place) {
-        addPartners(pass, region, j, atom, place);
+    if (pass.withinGroup()) {
+        return partners_.forEachMolecule([&](std::size_t index, int m, const TAtomRecord& atom,
+                                             const CellList::Place& place) {
+            partners_.forEachNearAfter(index, place, [&](int n, const TAtomRecord& other) {
+                if (m < n)
+                    test(pass, region, m, atom, n, other);
+                else
+                    test(pass, region, n, other, m, atom);
+            });
+            return found_.size() <= limit;
+        });
+    }
+    return walk_.forEachMolecule([&](std::size_t, int j, const TAtomRecord& atom, const CellList::Place& place) {
+        partners_.forEachNear(place, pass.kBegin,
+                              [&](int k, const TAtomRecord& partner) { test(pass, region, j, atom, k, partner); });
         return found_.size() <= limit;
     });
 }
@@ -100,7 +120,9 @@ bool CellListBondSearch::searchInOrder(const BondPass& pass, const RegionSizes& 
     for (int j = pass.jBegin; j < pass.jEnd; ++j) {
         const TAtomRecord& atom = fill.firstAtom(j);
         found_.clear();
-        addPartners(pass, region, j, atom, partners_.locate(atom));
+        partners_.forEachNear(partners_.locate(atom), std::max(pass.kBegin, j + 1),
+                              [&](int k, const TAtomRecord& partner) { test(pass, region, j, atom, k, partner); });
+        SortByPartner(found_.begin(), found_.end());
         if (!emit(pass, fill))
             return false;
     }

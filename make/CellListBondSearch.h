@@ -24,13 +24,14 @@ public:
     // Storage for the bond counts of a search.
     std::vector<BondCount>& bondCounts() { return bondCounts_; }
 
+    // A pair j < k that the pair test bonds, with its grade.
     struct BondedPair {
         int j, k, grade;
     };
 
 private:
-    void addPartners(const BondPass& pass, const RegionSizes& region, int j, const TAtomRecord& atom,
-                     const CellList::Place& place);
+    void test(const BondPass& pass, const RegionSizes& region, int j, const TAtomRecord& first, int k,
+              const TAtomRecord& second);
     bool collectByCell(const BondPass& pass, const RegionSizes& region, std::size_t limit);
     bool searchInOrder(const BondPass& pass, const RegionSizes& region, BondRecordFill& fill);
     bool emit(const BondPass& pass, BondRecordFill& fill) const;
