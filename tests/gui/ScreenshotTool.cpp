@@ -96,6 +96,10 @@ int main(int argc, char** argv)
     windows.MolSelectForm->hide();
 
     main.PageControl->setCurrentWidget(main.FileProcessTabSheet);
+    // Connecting the example's QZ file with the run that continues it.
+    main.FileProcessTabSheet->InputFile1Edit->setText(examples.filePath("lj-melt.qz"));
+    main.FileProcessTabSheet->InputFile2Edit->setText(examples.filePath("lj-melt-2.qz"));
+    main.FileProcessTabSheet->OutputFileEdit->setText(examples.filePath("lj-melt-joined.qz"));
     ok = Save(main, output, QStringLiteral("main-file-processing")) && ok;
     for (const std::string& text : desktop.notices.messages)
         std::fprintf(stderr, "message: %s\n", text.c_str());
