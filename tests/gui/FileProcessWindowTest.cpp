@@ -505,17 +505,21 @@ void FileProcessWindowTest::refusedOperationsCreateNothing()
     }
     if (item == 2 && !dialog.isEmpty()) {
         WhenShown<TSceneSelectForm>([dialog](TSceneSelectForm& form) {
-            if (dialog == "cancel")
-                return form.CancelButton->click();
-            TypeInto(form.StepEdit, dialog);
-            form.OKButton->click();
+            if (dialog == "cancel") {
+                form.CancelButton->click();
+            } else {
+                TypeInto(form.StepEdit, dialog);
+                form.OKButton->click();
+            }
         });
     } else if (item == 3 && !dialog.isEmpty()) {
         WhenShown<TMolSelectForm>([dialog](TMolSelectForm& form) {
-            if (dialog == "cancel")
-                return form.CancelButton->click();
-            TypeInto(form.MolEdit, dialog);
-            form.OKButton->click();
+            if (dialog == "cancel") {
+                form.CancelButton->click();
+            } else {
+                TypeInto(form.MolEdit, dialog);
+                form.OKButton->click();
+            }
         });
     }
     page.sheet().RunButton->click();
