@@ -44,14 +44,29 @@ void SortByFirst(std::vector<BondedPair>& pairs, std::vector<BondedPair>& scratc
     }
 }
 
-// Puts the pairs in the order of j and then k.
+// Keeps the pair j < k of `pass` when the pair test bonds it. Inlined into
+// each search loop: called instead, the whole search measured about 1.6
+// times slower, as the pair test's slow x87 steps no longer overlap the
+// loop's own work.
+[[gnu::always_inline]] inline void KeepIfBonded(std::vector<BondedPair>& found, const BondPass& pass,
+                                                const RegionSizes& region, int j, const TAtomRecord& first, int k,
+                                                const TAtomRecord& second)
+{
+    if (const std::optional<int> grade = BondGrade(first, second, region, pass.length))
+        found.push_back({j, k, *grade});
+}
+
+// Puts the pairs in the order of j and then k. Once in the order of j, an
+// insertion sort finishes the few pairs of each j in one pass.
 void SortPairs(std::vector<BondedPair>& pairs, std::vector<BondedPair>& scratch, int jBegin, int jEnd)
 {
     SortByFirst(pairs, scratch, jBegin, jEnd);
-    for (auto group = pairs.begin(); group != pairs.end();) {
-        const auto end = std::find_if(group, pairs.end(), [&](const BondedPair& p) { return p.j != group->j; });
-        SortByPartner(group, end);
-        group = end;
+    for (std::size_t i = 1; i < pairs.size(); ++i) {
+        const BondedPair p = pairs[i];
+        std::size_t h = i;
+        for (; h > 0 && pairs[h - 1].j == p.j && pairs[h - 1].k > p.k; --h)
+            pairs[h] = pairs[h - 1];
+        pairs[h] = p;
     }
 }
 
@@ -60,14 +75,6 @@ void SortPairs(std::vector<BondedPair>& pairs, std::vector<BondedPair>& scratch,
 bool CellListBondSearch::prepare(const BondPass& pass, const RegionSizes& region)
 {
     return partners_.layOut(region, pass.length, MaxCells(pass.kEnd - pass.kBegin));
-}
-
-// Keeps the pair j < k when the pair test bonds it.
-void CellListBondSearch::test(const BondPass& pass, const RegionSizes& region, int j, const TAtomRecord& first,
-                              int k, const TAtomRecord& second)
-{
-    if (const std::optional<int> grade = BondGrade(first, second, region, pass.length))
-        found_.push_back({j, k, *grade});
 }
 
 bool CellListBondSearch::search(const BondPass& pass, const RegionSizes& region, BondRecordFill& fill)
@@ -101,16 +108,17 @@ bool CellListBondSearch::collectByCell(const BondPass& pass, const RegionSizes& 
                                              const CellList::Place& place) {
             partners_.forEachNearAfter(index, place, [&](int n, const TAtomRecord& other) {
                 if (m < n)
-                    test(pass, region, m, atom, n, other);
+                    KeepIfBonded(found_, pass, region, m, atom, n, other);
                 else
-                    test(pass, region, n, other, m, atom);
+                    KeepIfBonded(found_, pass, region, n, other, m, atom);
             });
             return found_.size() <= limit;
         });
     }
     return walk_.forEachMolecule([&](std::size_t, int j, const TAtomRecord& atom, const CellList::Place& place) {
-        partners_.forEachNear(place, pass.kBegin,
-                              [&](int k, const TAtomRecord& partner) { test(pass, region, j, atom, k, partner); });
+        partners_.forEachNear(place, pass.kBegin, [&](int k, const TAtomRecord& partner) {
+            KeepIfBonded(found_, pass, region, j, atom, k, partner);
+        });
         return found_.size() <= limit;
     });
 }
@@ -119,9 +127,11 @@ bool CellListBondSearch::searchInOrder(const BondPass& pass, const RegionSizes& 
 {
     for (int j = pass.jBegin; j < pass.jEnd; ++j) {
         const TAtomRecord& atom = fill.firstAtom(j);
+        const int firstPartner = std::max(pass.kBegin, j + 1);
         found_.clear();
-        partners_.forEachNear(partners_.locate(atom), std::max(pass.kBegin, j + 1),
-                              [&](int k, const TAtomRecord& partner) { test(pass, region, j, atom, k, partner); });
+        partners_.forEachNear(partners_.locate(atom), firstPartner, [&](int k, const TAtomRecord& partner) {
+            KeepIfBonded(found_, pass, region, j, atom, k, partner);
+        });
         SortByPartner(found_.begin(), found_.end());
         if (!emit(pass, fill))
             return false;

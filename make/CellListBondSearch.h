@@ -30,8 +30,6 @@ public:
     };
 
 private:
-    void test(const BondPass& pass, const RegionSizes& region, int j, const TAtomRecord& first, int k,
-              const TAtomRecord& second);
     bool collectByCell(const BondPass& pass, const RegionSizes& region, std::size_t limit);
     bool searchInOrder(const BondPass& pass, const RegionSizes& region, BondRecordFill& fill);
     bool emit(const BondPass& pass, BondRecordFill& fill) const;

@@ -1,0 +1,54 @@
+// Time of one scene's bond search with one bond length of 2.0 at a number
+// density of 0.1, all molecules in the first group (the pass that also
+// counts bonds), through cell lists and, for scale, through all pairs.
+#include "bench/RandomScene.h"
+#include "make/CalcBond.h"
+#include "make/CellListBondSearch.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace rv;
+
+constexpr BondLengths Lengths{2.0, 2.0, 2.0};
+
+template <class Search>
+void RunBondSearch(benchmark::State& state, Search search)
+{
+    const int molecules = static_cast<int>(state.range(0));
+    bench::RandomScene scene = bench::MakeRandomScene(molecules);
+    // About 1.7 bonds a molecule are expected at this density.
+    std::vector<TBondRecord> bonds(3 * static_cast<std::size_t>(molecules));
+    const MoleculeGroups groups{0, molecules, molecules};
+    // The first search sizes the memory that a Make run reuses for later scenes.
+    search(groups, scene.region, scene.atoms, bonds);
+    for (auto _ : state) {
+        if (search(groups, scene.region, scene.atoms, bonds) != BondTable::Complete)
+            state.SkipWithError("the bond table overflowed");
+    }
+    std::size_t found = 0;
+    while (found < bonds.size() && bonds[found].Color != UnusedBondColor)
+        ++found;
+    state.counters["bonds"] = static_cast<double>(found);
+}
+
+void CellLists(benchmark::State& state)
+{
+    CellListBondSearch cells;  // reused from scene to scene, as in a Make run
+    RunBondSearch(state, [&](const MoleculeGroups& g, const RegionSizes& r, std::span<TAtomRecord> a,
+                             std::span<TBondRecord> b) { return CalcBond(g, r, Lengths, a, b, cells); });
+}
+
+void AllPairs(benchmark::State& state)
+{
+    RunBondSearch(state, [](const MoleculeGroups& g, const RegionSizes& r, std::span<TAtomRecord> a,
+                            std::span<TBondRecord> b) { return CalcBondAllPairs(g, r, Lengths, a, b); });
+}
+
+BENCHMARK(CellLists)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(AllPairs)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
