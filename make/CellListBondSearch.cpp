@@ -16,6 +16,9 @@ std::size_t MaxCells(int molecules)
     return 2 * static_cast<std::size_t>(molecules) + 27;
 }
 
+// Candidates wait in batches of this many for their pair tests.
+constexpr std::size_t CandidateBatch = 256;
+
 void SortByPartner(std::vector<BondedPair>::iterator first, std::vector<BondedPair>::iterator last)
 {
     std::sort(first, last, [](const BondedPair& a, const BondedPair& b) { return a.k < b.k; });
@@ -42,18 +45,6 @@ void SortByFirst(std::vector<BondedPair>& pairs, std::vector<BondedPair>& scratc
             scratch[start[digit(p)]++] = p;
         pairs.swap(scratch);
     }
-}
-
-// Keeps the pair j < k of `pass` when the pair test bonds it. Inlined into
-// each search loop: called instead, the whole search measured about 1.6
-// times slower, as the pair test's slow x87 steps no longer overlap the
-// loop's own work.
-[[gnu::always_inline]] inline void KeepIfBonded(std::vector<BondedPair>& found, const BondPass& pass,
-                                                const RegionSizes& region, int j, const TAtomRecord& first, int k,
-                                                const TAtomRecord& second)
-{
-    if (const std::optional<int> grade = BondGrade(first, second, region, pass.length))
-        found.push_back({j, k, *grade});
 }
 
 // Puts the pairs in the order of j and then k. Once in the order of j, an
@@ -96,6 +87,26 @@ bool CellListBondSearch::search(const BondPass& pass, const RegionSizes& region,
     return searchInOrder(pass, region, fill);
 }
 
+// Queues the pair j < k for its pair test.
+void CellListBondSearch::addCandidate(int j, const TAtomRecord& first, int k, const TAtomRecord& second)
+{
+    candidates_.push_back({j, k, first, second});
+}
+
+// Applies the pair test to the queued candidates and keeps the bonded pairs.
+// The tests run apart from the search for candidates: in a loop of their own
+// the slow x87 steps of one test overlap those of the next, where tests
+// interleaved with the search's branches wait for each of them (measured:
+// the whole search almost three times faster).
+void CellListBondSearch::testCandidates(const BondPass& pass, const RegionSizes& region)
+{
+    for (const Candidate& c : candidates_) {
+        if (const std::optional<int> grade = BondGrade(c.first, c.second, region, pass.length))
+            found_.push_back({c.j, c.k, *grade});
+    }
+    candidates_.clear();
+}
+
 // Finds every bonded pair, walking the molecules cell by cell so that the
 // neighbouring cells stay in the cache. Within a group each pair is met
 // once, from whichever molecule the walk reaches first. False as soon as more
@@ -103,24 +114,34 @@ bool CellListBondSearch::search(const BondPass& pass, const RegionSizes& region,
 bool CellListBondSearch::collectByCell(const BondPass& pass, const RegionSizes& region, std::size_t limit)
 {
     found_.clear();
+    candidates_.clear();
+    const auto testBatch = [&] {
+        if (candidates_.size() >= CandidateBatch)
+            testCandidates(pass, region);
+        return found_.size() <= limit;
+    };
+    bool withinLimit = false;
     if (pass.withinGroup()) {
-        return partners_.forEachMolecule([&](std::size_t index, int m, const TAtomRecord& atom,
-                                             const CellList::Place& place) {
+        withinLimit = partners_.forEachMolecule([&](std::size_t index, int m, const TAtomRecord& atom,
+                                                    const CellList::Place& place) {
             partners_.forEachNearAfter(index, place, [&](int n, const TAtomRecord& other) {
                 if (m < n)
-                    KeepIfBonded(found_, pass, region, m, atom, n, other);
+                    addCandidate(m, atom, n, other);
                 else
-                    KeepIfBonded(found_, pass, region, n, other, m, atom);
+                    addCandidate(n, other, m, atom);
             });
-            return found_.size() <= limit;
+            return testBatch();
+        });
+    } else {
+        withinLimit = walk_.forEachMolecule([&](std::size_t, int j, const TAtomRecord& atom,
+                                                const CellList::Place& place) {
+            partners_.forEachNear(place, pass.kBegin,
+                                  [&](int k, const TAtomRecord& partner) { addCandidate(j, atom, k, partner); });
+            return testBatch();
         });
     }
-    return walk_.forEachMolecule([&](std::size_t, int j, const TAtomRecord& atom, const CellList::Place& place) {
-        partners_.forEachNear(place, pass.kBegin, [&](int k, const TAtomRecord& partner) {
-            KeepIfBonded(found_, pass, region, j, atom, k, partner);
-        });
-        return found_.size() <= limit;
-    });
+    testCandidates(pass, region);
+    return withinLimit && found_.size() <= limit;
 }
 
 bool CellListBondSearch::searchInOrder(const BondPass& pass, const RegionSizes& region, BondRecordFill& fill)
@@ -129,9 +150,9 @@ bool CellListBondSearch::searchInOrder(const BondPass& pass, const RegionSizes& 
         const TAtomRecord& atom = fill.firstAtom(j);
         const int firstPartner = std::max(pass.kBegin, j + 1);
         found_.clear();
-        partners_.forEachNear(partners_.locate(atom), firstPartner, [&](int k, const TAtomRecord& partner) {
-            KeepIfBonded(found_, pass, region, j, atom, k, partner);
-        });
+        partners_.forEachNear(partners_.locate(atom), firstPartner,
+                              [&](int k, const TAtomRecord& partner) { addCandidate(j, atom, k, partner); });
+        testCandidates(pass, region);
         SortByPartner(found_.begin(), found_.end());
         if (!emit(pass, fill))
             return false;

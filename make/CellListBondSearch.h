@@ -30,12 +30,21 @@ public:
     };
 
 private:
+    // A pair j < k to test, with the first atoms of both.
+    struct Candidate {
+        int j, k;
+        TAtomRecord first, second;
+    };
+
+    void addCandidate(int j, const TAtomRecord& first, int k, const TAtomRecord& second);
+    void testCandidates(const BondPass& pass, const RegionSizes& region);
     bool collectByCell(const BondPass& pass, const RegionSizes& region, std::size_t limit);
     bool searchInOrder(const BondPass& pass, const RegionSizes& region, BondRecordFill& fill);
     bool emit(const BondPass& pass, BondRecordFill& fill) const;
 
     CellList partners_;  // the k molecules of a pass
     CellList walk_;      // the j molecules of a pass between groups, binned only for their order
+    std::vector<Candidate> candidates_;
     std::vector<BondedPair> found_;
     std::vector<BondedPair> scratch_;  // for putting found_ in order
     std::vector<BondCount> bondCounts_;
