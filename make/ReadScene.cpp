@@ -4,9 +4,6 @@
 
 #include <fmt/format.h>
 
-#include <cmath>
-#include <limits>
-
 namespace rv {
 namespace {
 
@@ -31,15 +28,6 @@ void ReadAtom(PosTextReader& pos, int scene, std::int64_t atomIndex, TAtomRecord
 }
 
 } // namespace
-
-bool ScaleCoordinate(double x, std::int32_t& scaled)
-{
-    const long double value = std::trunc(static_cast<long double>(x) * 100);
-    if (!(value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max()))
-        return false;
-    scaled = static_cast<std::int32_t>(value);
-    return true;
-}
 
 void ReadScene(int scene, PosTextReader& pos, PosTextReader* mask, int defaultColor, const MoleculeGroups& groups,
                std::span<TAtomRecord> atoms)

@@ -3,16 +3,13 @@
 // the second group from the mask file or with the default colour.
 #include "make/MoleculeGroups.h"
 #include "make/PosTextReader.h"
+#include "make/ScaleCoordinate.h"
 #include "qzformat/QZRecords.h"
 
 #include <cstdint>
 #include <span>
 
 namespace rv {
-
-// A coordinate in hundredths of the file's unit: x times 100 with a 64-bit
-// significand, truncated toward zero. False when it lies outside int32.
-bool ScaleCoordinate(double x, std::int32_t& scaled);
 
 // Reads scene `scene` (from 1) of `pos` into `atoms` (NMol x atoms per
 // molecule records). First-group colours are left as they are; each

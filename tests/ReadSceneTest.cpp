@@ -14,30 +14,6 @@ namespace {
 using test::TempDir;
 using test::WriteText;
 
-TEST(ScaleCoordinate, TruncatesTowardZero)
-{
-    const std::pair<double, std::int32_t> cases[] = {
-        {0.29, 28},  // its binary value lies just below 0.29
-        {-1.5, -150},
-        {2.5, 250},
-        {12.3456, 1234},
-        {-12.3456, -1234},
-        {-0.001, 0},
-        {1.0, 100},
-        {21474836.25, 2147483625},
-        {-21474836.48, -2147483647 - 1},
-    };
-    for (const auto& [x, expected] : cases) {
-        std::int32_t scaled = 0;
-        EXPECT_TRUE(ScaleCoordinate(x, scaled)) << x;
-        EXPECT_EQ(scaled, expected) << x;
-    }
-    for (double x : {21474836.5, -21474836.5, 1e300}) {
-        std::int32_t scaled = 0;
-        EXPECT_FALSE(ScaleCoordinate(x, scaled)) << x;
-    }
-}
-
 class ReadSceneTest : public ::testing::Test {
 protected:
     // A position reader on `text`, standing at its start.
