@@ -1,7 +1,6 @@
 // Scaling coordinates to hundredths: ScaleCoordinate against the
-// extended-precision product it replaced, on coordinates as a position file
-// holds them (two decimals, so x times 100 often rounds to an integer in
-// double) and on doubles with full significands.
+// extended-precision product it replaced, on coordinates with five decimals
+// as bench/run's position file holds them.
 #include "make/ScaleCoordinate.h"
 
 #include <benchmark/benchmark.h>
@@ -23,20 +22,14 @@ bool ExtendedProduct(double x, std::int32_t& scaled)
     return true;
 }
 
-std::vector<double> Coordinates(bool hundredths)
-{
-    std::mt19937_64 random(1);
-    std::uniform_real_distribution<double> position(-500.0, 500.0);
-    std::vector<double> values(1 << 16);
-    for (double& x : values)
-        x = hundredths ? std::round(position(random) * 100) / 100 : position(random);
-    return values;
-}
-
 template <bool (*Scale)(double, std::int32_t&)>
 void Scaling(benchmark::State& state)
 {
-    const std::vector<double> values = Coordinates(state.range(0) != 0);
+    std::mt19937_64 random(1);
+    std::uniform_int_distribution<int> position(-50'000'000, 50'000'000);
+    std::vector<double> values(1 << 16);
+    for (double& x : values)
+        x = position(random) / 100000.0;
     for (auto _ : state) {
         std::int64_t sum = 0;
         for (double x : values) {
@@ -49,9 +42,8 @@ void Scaling(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
 }
 
-// Argument 1: two decimals; 0: full significands.
-BENCHMARK(Scaling<ExtendedProduct>)->Name("ExtendedProduct")->Arg(1)->Arg(0);
-BENCHMARK(Scaling<rv::ScaleCoordinate>)->Name("ScaleCoordinate")->Arg(1)->Arg(0);
+BENCHMARK(Scaling<ExtendedProduct>)->Name("ExtendedProduct");
+BENCHMARK(Scaling<rv::ScaleCoordinate>)->Name("ScaleCoordinate");
 
 } // namespace
 

@@ -1,6 +1,6 @@
-// Coordinates in hundredths: the double-precision scaling against the
-// extended-precision product it replaces, on hundredths and their
-// neighbours, the int32 limits, special values and random doubles.
+// Coordinates in hundredths: ScaleCoordinate against the extended-precision
+// product it replaced, on hundredths and their neighbours, the int32 limits,
+// special values and random doubles.
 // REVEDUDOD_SCALE_SAMPLES sets the number of random doubles of each kind
 // (default 10^6); 10^8 takes a few minutes.
 #include "make/ScaleCoordinate.h"
@@ -103,9 +103,8 @@ TEST(ScaleCoordinate, TruncatesTowardZero)
     }
 }
 
-// Where x times 100 rounds to an integer in double, the truncation depends on
-// the side the exact product lies on: the hundredths a position file holds
-// and the doubles next to them.
+// The hundredths a position file holds and the doubles next to them, whose
+// exact products lie just beside an integer, up to and past the int32 limits.
 TEST(ScaleCoordinate, MatchesTheExtendedProductAroundHundredths)
 {
     Differences differences;
