@@ -39,6 +39,7 @@ struct MakeArgs {
     bool bondOnce = false;
     bool noMask = false;
     bool hasOutput = false, hasSetup = false, hasMask = false;
+    int threads = MachineThreads();
     RunOptions options;
 };
 
@@ -113,7 +114,9 @@ RunOutcome Make(const MakeArgs& args, const std::vector<FieldText>& fields, cons
         page.setChecked(MakeCheck::MaskFile, false);
     if (args.hasOutput)
         page.setText(MakeField::QZFile, args.output);
-    return MakeQZ(page.inputs(), page.defaultColor(), ctx);
+    MakeInputs inputs = page.inputs();
+    inputs.threads = args.threads;
+    return MakeQZ(inputs, page.defaultColor(), ctx);
 }
 
 } // namespace
@@ -138,6 +141,8 @@ void AddMakeCommand(CLI::App& app, Action& action)
     command->add_option("--size", args->sizes, "Replace the next row of the size window")
         ->type_name("ATOMS=SIZE")
         ->allow_extra_args(false);
+    command->add_option("--threads", args->threads, "Threads that read and bond the scenes (default: one a core)")
+        ->check(CLI::PositiveNumber);
     AddRunOptions(*command, args->options, true);
     command->callback([args, output, setup, mask, &action] {
         args->hasOutput = output->count() > 0;

@@ -3,6 +3,8 @@
 // window and the size window, as the texts and states they hold when the run
 // starts. The page model fills it; the run converts the texts itself, in its
 // own order, so the first bad text is the one reported.
+#include "make/MachineThreads.h"
+
 #include <string>
 #include <vector>
 
@@ -32,6 +34,8 @@ struct MakeInputs {
     std::string bondLength11, bondLength12, bondLength22;
 
     std::vector<SizeRow> sizeRows;  // data rows 1.. of the size window
+
+    int threads = MachineThreads();  // 1: every scene on the calling thread
 };
 
 } // namespace rv

@@ -8,6 +8,7 @@
 #include "make/FillSizeTable.h"
 #include "make/PosHead.h"
 #include "make/ReadScene.h"
+#include "make/ScenePipeline.h"
 #include "qzformat/QZWriter.h"
 
 #include <fmt/format.h>
@@ -122,27 +123,30 @@ RunOutcome MakeQZ(const MakeInputs& in, int& defaultColor, const RunContext& ctx
     if (in.useMask)
         RefuseOutputNamingInput(in.qzFile, {&in.maskFile});
 
+    PosTextReader* const maskInput = in.useMask ? &mask : nullptr;
+    SceneStages stages;
+    stages.read = [&](int k, std::span<TAtomRecord> atoms) {
+        ReadScene(k, pos, maskInput, defaultColor, s.groups, atoms);
+    };
+    stages.bond = [&](int k, std::span<TAtomRecord> atoms, std::span<TBondRecord> bonds, CellListBondSearch& cells) {
+        if (h.NBond == 0 || (in.bondOnce && k > 1))
+            return BondSearch::Skipped;  // the buffers keep the first scene's bonds and colours
+        return CalcBond(s.groups, s.region, s.lengths, atoms, bonds, cells) == BondTable::Overflowed
+                   ? BondSearch::Overflowed
+                   : BondSearch::Complete;
+    };
+    stages.overflowed = [&](int) {
+        // Stops the run at the next scene; this one is still written.
+        ctx.progress.requestStop();
+        ctx.notices.message("Bond number exceeded the limit!");
+    };
+    // The buffers are had before the output exists.
+    ScenePipeline scenes(in.threads, h.NScene, h, s.groups, std::move(stages));
     QZWriter out(in.qzFile, width);
     out.writeHeader(h);
     out.writeSizes(s.sizes);
-
-    // The buffers carry over from scene to scene; a first-group molecule
-    // counts as bondless until a bond search says otherwise.
-    SceneBuffers scene(h);
-    const std::size_t firstGroupAtoms = static_cast<std::size_t>(s.groups.nMol1) * s.groups.atomsPerMolecule();
-    for (std::size_t i = 0; i < firstGroupAtoms; ++i)
-        scene.atoms[i].Color = BondCountColor(0);
-
-    PosTextReader* const maskInput = in.useMask ? &mask : nullptr;
-    CellListBondSearch cells;  // its memory serves every scene
     const auto makeScene = [&](int k) {
-        ReadScene(k, pos, maskInput, defaultColor, s.groups, scene.atoms);
-        if (h.NBond > 0 && (!in.bondOnce || k == 1) &&
-            CalcBond(s.groups, s.region, s.lengths, scene.atoms, scene.bonds, cells) == BondTable::Overflowed) {
-            // Stops the run at the next scene; this one is still written.
-            ctx.progress.requestStop();
-            ctx.notices.message("Bond number exceeded the limit!");
-        }
+        const MadeScene scene = scenes.makeScene(k);
         out.writeScene(scene.atoms, scene.bonds);
     };
 

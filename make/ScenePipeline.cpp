@@ -1,0 +1,153 @@
+#include "make/ScenePipeline.h"
+
+#include "make/CalcBond.h"
+
+#include <algorithm>
+
+namespace rv {
+
+namespace {
+
+// Workers beyond the number of scenes would have nothing to do.
+int Workers(int threads, int scenes)
+{
+    return threads <= 1 || scenes <= 1 ? 0 : std::min(threads, scenes);
+}
+
+std::size_t FirstGroupAtoms(const MoleculeGroups& groups)
+{
+    return static_cast<std::size_t>(groups.nMol1) * static_cast<std::size_t>(groups.atomsPerMolecule());
+}
+
+} // namespace
+
+ScenePipeline::ScenePipeline(int threads, int scenes, const TQZHeader& h, const MoleculeGroups& groups,
+                             SceneStages stages)
+    : stages_(std::move(stages)), scenes_(scenes),
+      // Only scenes made apart from the scene before them inherit from it.
+      carried_(Workers(threads, scenes) > 0 ? FirstGroupAtoms(groups) : 0,
+               Workers(threads, scenes) > 0 ? static_cast<std::size_t>(h.NBond) : 0)
+{
+    const int workers = Workers(threads, scenes);
+    for (int i = 0; i <= workers; ++i)
+        free_.push_back(&slots_.emplace_back(scenes > 0 ? h : TQZHeader{}));
+    cells_.resize(static_cast<std::size_t>(std::max(workers, 1)));
+    if (workers == 0) {
+        // One pair of buffers for the whole run: a first-group molecule
+        // counts as bondless until a bond search says otherwise.
+        std::vector<TAtomRecord>& atoms = slots_.front().buffers.atoms;
+        for (std::size_t i = 0; i < std::min(FirstGroupAtoms(groups), atoms.size()); ++i)
+            atoms[i].Color = BondCountColor(0);
+    }
+}
+
+ScenePipeline::~ScenePipeline()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& worker : workers_)
+        worker.join();
+}
+
+MadeScene ScenePipeline::makeScene(int k)
+{
+    if (slots_.size() == 1)
+        return makeSceneHere(k);
+    if (handedOver_ != nullptr) {
+        release(*handedOver_);
+        handedOver_ = nullptr;
+    }
+    if (workers_.empty()) {
+        for (CellListBondSearch& cells : cells_)
+            workers_.emplace_back([this, &cells] { work(cells); });
+    }
+    Slot& slot = waitForScene(k);
+    if (slot.error)
+        std::rethrow_exception(slot.error);  // the run ends here
+    carried_.inherit(slot.buffers.atoms, slot.buffers.bonds, slot.search);
+    if (slot.search == BondSearch::Overflowed)
+        stages_.overflowed(k);
+    handedOver_ = &slot;
+    return {slot.buffers.atoms, carried_.bonds()};
+}
+
+// The single-thread run: the buffers carry over by themselves.
+MadeScene ScenePipeline::makeSceneHere(int k)
+{
+    Slot& slot = slots_.front();
+    stages_.read(k, slot.buffers.atoms);
+    if (stages_.bond(k, slot.buffers.atoms, slot.buffers.bonds, cells_.front()) == BondSearch::Overflowed)
+        stages_.overflowed(k);
+    return {slot.buffers.atoms, slot.buffers.bonds};
+}
+
+void ScenePipeline::work(CellListBondSearch& cells)
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] {
+            return stopping_ || readFailed_ || nextToRead_ > scenes_ || (!reading_ && !free_.empty());
+        });
+        if (stopping_ || readFailed_ || nextToRead_ > scenes_)
+            return;
+        Slot& slot = *free_.front();
+        free_.pop_front();
+        slot.scene = nextToRead_++;
+        reading_ = true;
+        lock.unlock();
+
+        try {
+            stages_.read(slot.scene, slot.buffers.atoms);
+        } catch (...) {
+            slot.error = std::current_exception();
+        }
+        lock.lock();
+        reading_ = false;
+        if (slot.error)
+            readFailed_ = true;
+        const bool bond = !slot.error && !stopping_;
+        changed_.notify_all();  // the next scene may be read
+        lock.unlock();
+
+        if (bond) {
+            try {
+                slot.search = stages_.bond(slot.scene, slot.buffers.atoms, slot.buffers.bonds, cells);
+            } catch (...) {
+                slot.error = std::current_exception();
+            }
+        }
+        lock.lock();
+        slot.ready = true;
+        changed_.notify_all();
+    }
+}
+
+ScenePipeline::Slot& ScenePipeline::waitForScene(int k)
+{
+    std::unique_lock lock(mutex_);
+    Slot* found = nullptr;
+    changed_.wait(lock, [&] {
+        const auto slot = std::find_if(slots_.begin(), slots_.end(), [k](const Slot& s) { return s.scene == k; });
+        found = slot != slots_.end() && slot->ready ? &*slot : nullptr;
+        return found != nullptr;
+    });
+    return *found;
+}
+
+void ScenePipeline::release(Slot& slot)
+{
+    {
+        std::lock_guard lock(mutex_);
+        slot.scene = 0;
+        slot.ready = false;
+        slot.search = BondSearch::Skipped;
+        slot.error = nullptr;
+        free_.push_back(&slot);
+    }
+    changed_.notify_all();
+}
+
+} // namespace rv

@@ -1,0 +1,99 @@
+#pragma once
+// The scenes of a Make run, made on several threads. Worker threads read the
+// scenes in order, one at a time, and run their bond searches side by side,
+// each on buffers of its own; the calling thread takes the scenes back in
+// scene order, gives each what it inherits from the scene before it
+// (CarriedBonds) and writes it. The file is therefore the one a single
+// thread makes, byte for byte. Progress and stopping stay with the calling
+// thread: a scene is written only when the scene loop asks for it, and
+// whatever the workers did beyond that point, errors included, is dropped.
+#include "fileops/FileOpFrame.h"
+#include "make/CarriedBonds.h"
+#include "make/CellListBondSearch.h"
+#include "make/MoleculeGroups.h"
+#include "qzformat/QZRecords.h"
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <span>
+#include <thread>
+#include <vector>
+
+namespace rv {
+
+// The stages of making one scene.
+struct SceneStages {
+    // Reads scene k (from 1): coordinates and second-group colours. Called
+    // for k = 1, 2, ... in order, never for two scenes at once.
+    std::function<void(int k, std::span<TAtomRecord> atoms)> read;
+    // The bond search of scene k, or Skipped where the run has none. May run
+    // for several scenes at once, each with buffers and cells of its own.
+    std::function<BondSearch(int k, std::span<TAtomRecord> atoms, std::span<TBondRecord> bonds,
+                             CellListBondSearch& cells)>
+        bond;
+    // On the calling thread, when scene k's bond table overflowed, before
+    // scene k is handed over.
+    std::function<void(int k)> overflowed;
+};
+
+// A finished scene, ready to be written.
+struct MadeScene {
+    std::span<const TAtomRecord> atoms;
+    std::span<const TBondRecord> bonds;
+};
+
+class ScenePipeline {
+public:
+    // `threads` 1 (or less) makes every scene on the calling thread in one
+    // pair of buffers that carries over from scene to scene. More threads
+    // hold threads + 1 scenes at most. The buffers are allocated here
+    // (none without scenes).
+    ScenePipeline(int threads, int scenes, const TQZHeader& h, const MoleculeGroups& groups, SceneStages stages);
+    // Stops the workers; a scene they are in the middle of is finished first.
+    ~ScenePipeline();
+    ScenePipeline(const ScenePipeline&) = delete;
+    ScenePipeline& operator=(const ScenePipeline&) = delete;
+
+    // Scene k, made; called for k = 1, 2, ... from the calling thread's
+    // scene loop. It stays valid until the next call. Throws the error that
+    // reading or bonding scene k raised.
+    MadeScene makeScene(int k);
+
+private:
+    // One scene in flight and what became of it.
+    struct Slot {
+        explicit Slot(const TQZHeader& h) : buffers(h) {}
+        SceneBuffers buffers;
+        int scene = 0;  // 0: free
+        bool ready = false;
+        BondSearch search = BondSearch::Skipped;
+        std::exception_ptr error;
+    };
+
+    MadeScene makeSceneHere(int k);
+    void work(CellListBondSearch& cells);
+    Slot& waitForScene(int k);
+    void release(Slot& slot);
+
+    SceneStages stages_;
+    int scenes_;
+    std::deque<Slot> slots_;
+    std::deque<CellListBondSearch> cells_;  // one a worker; their memory serves every scene
+    CarriedBonds carried_;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Slot*> free_;
+    int nextToRead_ = 1;
+    bool reading_ = false;
+    bool readFailed_ = false;  // the inputs are spent: nothing after the failed scene can be read
+    bool stopping_ = false;
+    Slot* handedOver_ = nullptr;  // the scene the caller holds
+
+    std::vector<std::thread> workers_;
+};
+
+} // namespace rv

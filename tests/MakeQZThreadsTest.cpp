@@ -1,0 +1,218 @@
+// A Make run on several threads against the same run on one: random systems
+// whose bond tables overflow, stops at chosen steps, the bond search once,
+// inputs cut anywhere and a bond search that fails. Every run must leave the
+// same bytes, messages and progress as one thread does.
+#include "common/Errors.h"
+#include "make/MakeQZ.h"
+#include "tests/TestSupport.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+namespace rv {
+namespace {
+
+using test::Bytes;
+using test::ReadBytes;
+using test::ReadText;
+using test::RecordingContext;
+using test::TempDir;
+using test::WriteText;
+
+// A random system: molecules scattered over a cube, except in the dense
+// scene, where they crowd into one corner and bond far more often. Scene
+// by scene the number of bonds changes, so records fall unused and keep
+// the atom numbers of earlier scenes.
+struct RandomSystem {
+    unsigned seed;
+    int molType, nMol1, nMol2, nScene, nBond;
+    int denseScene;  // 0: none
+    bool bondOnce = false;
+    bool mask = false;
+    bool qz16 = false;
+};
+
+constexpr double Side = 12.0;
+
+std::string PositionText(const RandomSystem& sys)
+{
+    std::mt19937 random(sys.seed);
+    const int atoms = (sys.nMol1 + sys.nMol2) * (sys.molType == 0 ? 1 : sys.molType);
+    std::string text;
+    for (int k = 1; k <= sys.nScene; ++k) {
+        const double reach = k == sys.denseScene ? Side / 3 : Side * (0.6 + 0.05 * k);
+        std::uniform_real_distribution<double> coordinate(0, std::min(reach, Side - 0.001));
+        for (int a = 0; a < atoms; ++a)
+            text += fmt::format("{:.3f} {:.3f} {:.3f}\n", coordinate(random), coordinate(random), coordinate(random));
+    }
+    return text;
+}
+
+std::string MaskText(const RandomSystem& sys)
+{
+    std::mt19937 random(sys.seed + 1);
+    std::uniform_int_distribution<int> colour(-5, 300);
+    std::string text;
+    for (int i = 0; i < (sys.nScene - 1) * sys.nMol2; ++i)
+        text += fmt::format("{} ", colour(random));
+    return text;
+}
+
+MakeInputs Inputs(const TempDir& dir, const RandomSystem& sys)
+{
+    MakeInputs in;
+    in.posFile = dir.file("system.dat");
+    in.maskFile = dir.file("mask.dat");
+    in.qzFile = dir.file("system.qz");
+    in.qz32 = !sys.qz16;
+    in.useMask = sys.mask;
+    in.bondOnce = sys.bondOnce;
+    in.molType = std::to_string(sys.molType);
+    in.nMol = std::to_string(sys.nMol1 + sys.nMol2);
+    in.nMol1 = std::to_string(sys.nMol1);
+    in.nBond = std::to_string(sys.nBond);
+    in.nScene = std::to_string(sys.nScene);
+    in.vlx1 = in.vly1 = in.vlz1 = "0.000";
+    in.vlx2 = in.vly2 = in.vlz2 = fmt::format("{:.3f}", Side);
+    in.time0 = "0.00";
+    in.dt = "0.5";
+    in.color = "6";
+    in.colorEnabled = sys.nMol2 > 0;
+    in.bondLength11 = "1.5";
+    in.bondLength12 = "1.2";
+    in.bondLength22 = "3.9";  // over a third of the side: the 2-2 pass tests all pairs
+    return in;
+}
+
+// Everything a run leaves behind.
+struct RunResult {
+    std::string ending;  // the outcome, or the error's message
+    Bytes bytes;
+    std::vector<std::string> messages;
+    std::vector<int> positions;
+    std::vector<std::string> opened;
+
+    bool operator==(const RunResult&) const = default;
+};
+
+RunResult Run(MakeInputs in, int threads, int stopAt)
+{
+    in.threads = threads;
+    RecordingContext rec(stopAt);
+    int defaultColor = 0;
+    RunResult result;
+    try {
+        const RunOutcome outcome = MakeQZ(in, defaultColor, rec.ctx);
+        result.ending = outcome == RunOutcome::Done ? "done" : outcome == RunOutcome::Stopped ? "stopped" : "nothing";
+    } catch (const std::exception& e) {
+        result.ending = e.what();
+    }
+    if (std::filesystem::exists(in.qzFile))
+        result.bytes = ReadBytes(in.qzFile);
+    std::filesystem::remove(in.qzFile);
+    result.messages = rec.notices.messages;
+    result.positions = rec.progress.positions;
+    result.opened = rec.shell.opened;
+    return result;
+}
+
+// Runs `in` on 1, 2 and 4 threads and expects the same from each; returns
+// the one-thread result.
+RunResult ExpectSameOnAllThreads(const MakeInputs& in, int stopAt)
+{
+    const RunResult one = Run(in, 1, stopAt);
+    for (int threads : {2, 4}) {
+        const RunResult many = Run(in, threads, stopAt);
+        EXPECT_EQ(many.ending, one.ending) << threads << " threads";
+        EXPECT_TRUE(many.bytes == one.bytes) << threads << " threads: the files differ";
+        EXPECT_EQ(many.messages, one.messages) << threads << " threads";
+        EXPECT_EQ(many.positions, one.positions) << threads << " threads";
+        EXPECT_EQ(many.opened, one.opened) << threads << " threads";
+    }
+    return one;
+}
+
+const RandomSystem Systems[] = {
+    // seed, MolType, NMol1, NMol2, NScene, NBond, dense scene, once, mask, QZ16
+    {1, 0, 300, 120, 9, 4000, 0, false, true},
+    {2, 2, 200, 100, 8, 2500, 4},            // overflows in the dense scene 4
+    {3, 1, 250, 0, 6, 1000, 6},              // overflows in the last scene
+    {4, 3, 150, 80, 7, 3000, 0, true, true}, // scene 1's bonds kept
+    {5, 0, 0, 300, 6, 20000, 3},             // no first group; overflows in scene 3
+    {6, 1, 200, 50, 6, 0, 0, false, true},   // no bond search
+    {7, 0, 300, 60, 10, 3000, 5, false, false, true},  // QZ16, overflows in scene 5
+};
+
+TEST(MakeQZThreads, RandomSystemsStoppedAtEveryKindOfStep)
+{
+    TempDir dir;
+    int overflows = 0;
+    for (const RandomSystem& sys : Systems) {
+        SCOPED_TRACE(fmt::format("system {}", sys.seed));
+        const MakeInputs in = Inputs(dir, sys);
+        WriteText(in.posFile, PositionText(sys));
+        WriteText(in.maskFile, MaskText(sys));
+        for (int stopAt : {0, 1, 2, sys.nScene / 2 + 1, sys.nScene}) {
+            SCOPED_TRACE(fmt::format("stop at step {}", stopAt));
+            const RunResult one = ExpectSameOnAllThreads(in, stopAt);
+            overflows += !one.messages.empty();
+        }
+    }
+    EXPECT_GT(overflows, 0) << "no system overflowed its bond table";
+}
+
+// Cut anywhere, an input ends inside some scene: the same message and the
+// same complete scenes whatever the number of threads, and any stop before
+// the cut keeps the error away.
+TEST(MakeQZThreads, InputsCutAnywhere)
+{
+    TempDir dir;
+    for (const RandomSystem& sys : {Systems[0], Systems[1]}) {
+        const MakeInputs in = Inputs(dir, sys);
+        const std::string pos = PositionText(sys);
+        const std::string mask = MaskText(sys);
+        std::mt19937 random(sys.seed);
+        for (int cut = 0; cut < 6; ++cut) {
+            const bool cutMask = sys.mask && cut % 2 == 1;
+            const std::string& whole = cutMask ? mask : pos;
+            const std::size_t at = std::uniform_int_distribution<std::size_t>(1, whole.size() - 1)(random);
+            SCOPED_TRACE(fmt::format("system {}, {} cut at byte {}", sys.seed, cutMask ? "mask" : "position", at));
+            WriteText(in.posFile, cutMask ? pos : pos.substr(0, at) + "x");
+            WriteText(in.maskFile, cutMask ? mask.substr(0, at) + "x" : mask);
+            for (int stopAt : {0, 3})
+                ExpectSameOnAllThreads(in, stopAt);
+        }
+    }
+}
+
+// The bond search itself fails (a region of size 0 along y) in scene 1, and
+// a coordinate that QZ16 cannot hold is refused when scene 3 is written.
+TEST(MakeQZThreads, ErrorsOfTheBondSearchAndTheWriter)
+{
+    TempDir dir;
+    const RandomSystem sys = Systems[0];
+    MakeInputs flat = Inputs(dir, sys);
+    WriteText(flat.posFile, PositionText(sys));
+    WriteText(flat.maskFile, MaskText(sys));
+    flat.vly2 = "0.000";
+    EXPECT_NE(ExpectSameOnAllThreads(flat, 0).ending, "done");
+
+    MakeInputs narrow = Inputs(dir, sys);
+    narrow.qz32 = false;
+    narrow.nBond = "5000";  // no overflow stops it first
+    std::string text = PositionText(sys);
+    const std::size_t scene3 = 2 * static_cast<std::size_t>(sys.nMol1 + sys.nMol2);
+    std::size_t line = 0;
+    for (std::size_t i = 0; i < scene3; ++i)
+        line = text.find('\n', line) + 1;
+    text.replace(line, 1, "400");  // x of the first atom of scene 3 above 327.67
+    WriteText(narrow.posFile, text);
+    const RunResult one = ExpectSameOnAllThreads(narrow, 0);
+    EXPECT_NE(one.ending.find("scene 3"), std::string::npos) << one.ending;
+}
+
+} // namespace
+} // namespace rv
