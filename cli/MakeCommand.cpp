@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -40,6 +41,7 @@ struct MakeArgs {
     bool noMask = false;
     bool hasOutput = false, hasSetup = false, hasMask = false;
     int threads = MachineThreads();
+    std::string scenes;  // "A-B", empty: all
     RunOptions options;
 };
 
@@ -116,6 +118,8 @@ RunOutcome Make(const MakeArgs& args, const std::vector<FieldText>& fields, cons
         page.setText(MakeField::QZFile, args.output);
     MakeInputs inputs = page.inputs();
     inputs.threads = args.threads;
+    if (!args.scenes.empty())
+        std::sscanf(args.scenes.c_str(), "%d-%d", &inputs.firstScene, &inputs.lastScene);
     return MakeQZ(inputs, page.defaultColor(), ctx);
 }
 
@@ -143,6 +147,17 @@ void AddMakeCommand(CLI::App& app, Action& action)
         ->allow_extra_args(false);
     command->add_option("--threads", args->threads, "Threads that read and bond the scenes (default: one a core)")
         ->check(CLI::PositiveNumber);
+    command->add_option("--scenes", args->scenes, "Make only scenes A to B, passing over the scenes before A")
+        ->type_name("A-B")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                int first = 0, last = 0;
+                char rest = 0;
+                return std::sscanf(text.c_str(), "%d-%d%c", &first, &last, &rest) == 2 && first >= 1 && last >= first
+                           ? std::string()
+                           : "--scenes wants A-B with 1 <= A <= B, not " + text;
+            },
+            "A-B"));
     AddRunOptions(*command, args->options, true);
     command->callback([args, output, setup, mask, &action] {
         args->hasOutput = output->count() > 0;

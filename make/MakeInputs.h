@@ -36,6 +36,9 @@ struct MakeInputs {
     std::vector<SizeRow> sizeRows;  // data rows 1.. of the size window
 
     int threads = MachineThreads();  // 1: every scene on the calling thread
+    // Only scenes firstScene..lastScene (lastScene 0: NScene) are made; the
+    // scenes before them are passed over unconverted.
+    int firstScene = 1, lastScene = 0;
 };
 
 } // namespace rv

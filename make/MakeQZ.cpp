@@ -3,12 +3,14 @@
 #include "common/Errors.h"
 #include "common/TextToNumber.h"
 #include "fileops/FileOpFrame.h"
+#include "fileops/SceneTime.h"
 #include "make/CalcBond.h"
 #include "make/CellListBondSearch.h"
 #include "make/FillSizeTable.h"
 #include "make/PosHead.h"
 #include "make/ReadScene.h"
 #include "make/ScenePipeline.h"
+#include "make/SkipScene.h"
 #include "qzformat/QZWriter.h"
 
 #include <fmt/format.h>
@@ -91,6 +93,31 @@ MakeSettings ConvertInputs(const MakeInputs& in, QZWidth width, int& defaultColo
     return s;
 }
 
+// The scenes a run makes: all, or the range it was given.
+struct SceneRange {
+    int first = 1, last = 0;
+    int count() const { return last - first + 1; }
+};
+
+SceneRange ChooseScenes(const MakeInputs& in, int nScene)
+{
+    if (in.firstScene == 1 && in.lastScene == 0)
+        return {1, nScene};
+    if (in.firstScene < 1 || in.lastScene < in.firstScene || in.lastScene > nScene)
+        throw Refusal(fmt::format("Scenes {}-{} are not a range within the {} scene{} of NScene.", in.firstScene,
+                                  in.lastScene, nScene, nScene == 1 ? "" : "s"));
+    return {in.firstScene, in.lastScene};
+}
+
+// The header of a file of `range`'s scenes: it starts at the time of its
+// first scene.
+TQZHeader HeaderOfScenes(TQZHeader h, const SceneRange& range)
+{
+    h.Time0 = static_cast<double>(SceneTime(h.Time0, range.first - 1, h.Dt));
+    h.NScene = range.count();
+    return h;
+}
+
 // An error inside the scenes, with what the output kept.
 std::string KeepingScenes(const std::exception& e, const QZWriter& out)
 {
@@ -123,13 +150,21 @@ RunOutcome MakeQZ(const MakeInputs& in, int& defaultColor, const RunContext& ctx
     if (in.useMask)
         RefuseOutputNamingInput(in.qzFile, {&in.maskFile});
 
+    const SceneRange range = ChooseScenes(in, h.NScene);
+    // Scenes before the range are passed over, except the one whose bonds
+    // the bond-once run keeps for all.
+    const auto made = [&](int k) { return k >= range.first || (k == 1 && in.bondOnce && h.NBond > 0); };
+
     PosTextReader* const maskInput = in.useMask ? &mask : nullptr;
     SceneStages stages;
     stages.read = [&](int k, std::span<TAtomRecord> atoms) {
-        ReadScene(k, pos, maskInput, defaultColor, s.groups, atoms);
+        if (made(k))
+            ReadScene(k, pos, maskInput, defaultColor, s.groups, atoms);
+        else
+            SkipScene(k, pos, maskInput, s.groups);
     };
     stages.bond = [&](int k, std::span<TAtomRecord> atoms, std::span<TBondRecord> bonds, CellListBondSearch& cells) {
-        if (h.NBond == 0 || (in.bondOnce && k > 1))
+        if (h.NBond == 0 || !made(k) || (in.bondOnce && k > 1))
             return BondSearch::Skipped;  // the buffers keep the first scene's bonds and colours
         return CalcBond(s.groups, s.region, s.lengths, atoms, bonds, cells) == BondTable::Overflowed
                    ? BondSearch::Overflowed
@@ -140,19 +175,23 @@ RunOutcome MakeQZ(const MakeInputs& in, int& defaultColor, const RunContext& ctx
         ctx.progress.requestStop();
         ctx.notices.message("Bond number exceeded the limit!");
     };
-    // The buffers are had before the output exists.
-    ScenePipeline scenes(in.threads, h.NScene, h, s.groups, std::move(stages));
+    // The buffers are had, and the scenes before the range passed over,
+    // before the output exists.
+    ScenePipeline scenes(in.threads, range.last, h, s.groups, std::move(stages));
+    for (int k = 1; k < range.first; ++k)
+        scenes.makeScene(k);
+    const TQZHeader written = HeaderOfScenes(h, range);
     QZWriter out(in.qzFile, width);
-    out.writeHeader(h);
+    out.writeHeader(written);
     out.writeSizes(s.sizes);
-    const auto makeScene = [&](int k) {
-        const MadeScene scene = scenes.makeScene(k);
+    const auto makeScene = [&](int step) {
+        const MadeScene scene = scenes.makeScene(range.first - 1 + step);
         out.writeScene(scene.atoms, scene.bonds);
     };
 
     RunOutcome outcome = RunOutcome::Done;
     try {
-        outcome = RunSceneLoop(ctx.progress, "Now making QZ...", h.NScene, makeScene);
+        outcome = RunSceneLoop(ctx.progress, "Now making QZ...", written.NScene, makeScene);
     } catch (const FileError& e) {
         throw FileError(KeepingScenes(e, out));
     } catch (const Refusal& e) {

@@ -253,6 +253,13 @@ bool PosTextReader::readReal(double& value)
     return readNumber(ParseReal, value);
 }
 
+bool PosTextReader::skipWords(std::int64_t count)
+{
+    for (std::int64_t i = 0; i < count && !failed(); ++i)
+        nextWord();
+    return !failed();
+}
+
 std::string PosTextReader::readLine()
 {
     std::string line;

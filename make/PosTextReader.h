@@ -57,6 +57,10 @@ public:
     bool readInt(int& value);
     bool readReal(double& value);
 
+    // Skips `count` words without converting them (scenes that a run passes
+    // over). False, with the reader failed, when the file ends first.
+    bool skipWords(std::int64_t count);
+
     // One line for the head preview: up to the next line feed, which is not
     // kept, nor a carriage return just before it. A line longer than
     // PreviewLineChars gives its first PreviewLineChars characters and fails

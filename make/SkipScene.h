@@ -1,0 +1,14 @@
+#pragma once
+// Passing over a scene of a position file without converting it, with the
+// mask file kept in step: a run that makes only later scenes starts here.
+#include "make/MoleculeGroups.h"
+#include "make/PosTextReader.h"
+
+namespace rv {
+
+// Skips scene `scene` (from 1) of `pos`, and its mask values in `mask`
+// (none for scene 1; no mask file in use: nullptr). Throws FileError naming
+// the file and the scene when either ends first.
+void SkipScene(int scene, PosTextReader& pos, PosTextReader* mask, const MoleculeGroups& groups);
+
+} // namespace rv
