@@ -2,6 +2,7 @@
 #include "fileops/ConnectQZFiles.h"
 #include "tests/QZFixtures.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -248,6 +249,79 @@ TEST_F(ConnectFiles, PathsAreCheckedBeforeAnyOutput)
     const auto original = test::ReadBytes(a);
     EXPECT_THROW(ConnectQZFiles({a, a, a}, rec.ctx), Refusal);
     EXPECT_EQ(test::ReadBytes(a), original);
+}
+
+} // namespace
+} // namespace rv
+
+namespace rv {
+namespace {
+
+// Three stretches joined at once are the file of joining them two at a time;
+// a third input that does not go on is refused before the output exists.
+TEST(ConnectManyFiles, SameAsJoiningTwoAtATime)
+{
+    test::TempDir dir;
+    TQZHeader h = test::MakeHeader(2, 3, 2, 4);
+    h.Time0 = 1.0;
+    h.Dt = 0.25;
+    std::vector<std::string> inputs;
+    for (int i = 0; i < 3; ++i) {
+        QZContent part = test::PatternContent(i == 1 ? QZWidth::QZ32 : QZWidth::QZ16, h);
+        for (int k = 1; k <= h.NScene; ++k)
+            part.scenes[k - 1] = test::PatternScene(h, 10 * i + k);
+        part.header.Vlx1 = -i;
+        inputs.push_back(dir.file(fmt::format("part{}.qz", i)));
+        test::WriteQZ(inputs.back(), part);
+        h.Time0 += (h.NScene - 1) * h.Dt;
+        h.NScene = 3 + i;
+    }
+    test::RecordingContext pairwise, atOnce;
+    ASSERT_EQ(ConnectQZFiles({inputs[0], inputs[1], dir.file("ab.qz")}, pairwise.ctx), RunOutcome::Done);
+    ASSERT_EQ(ConnectQZFiles({dir.file("ab.qz"), inputs[2], dir.file("abc.qz")}, pairwise.ctx), RunOutcome::Done);
+    ASSERT_EQ(ConnectQZFiles(inputs, dir.file("all.qz"), atOnce.ctx), RunOutcome::Done);
+    EXPECT_EQ(test::ReadBytes(dir.file("all.qz")), test::ReadBytes(dir.file("abc.qz")));
+    EXPECT_EQ(test::ReadQZ(dir.file("all.qz")).header.NScene, 4 + 3 + 4 - 2);
+    EXPECT_EQ(atOnce.progress.positions.back(), 100);
+
+    std::swap(inputs[1], inputs[2]);
+    try {
+        ConnectQZFiles(inputs, dir.file("none.qz"), atOnce.ctx);
+        ADD_FAILURE() << "not refused";
+    } catch (const Refusal& e) {
+        EXPECT_STREQ(e.what(), "Time is discontinuous!");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("none.qz")));
+}
+
+// Unused records of a later input that it has not filled itself take the
+// atom numbers of the scene where it begins; once filled, they are its own.
+TEST(ConnectManyFiles, UnusedRecordsAsOneRun)
+{
+    test::TempDir dir;
+    TQZHeader h = test::MakeHeader(0, 4, 3, 2);
+    h.Time0 = 0;
+    h.Dt = 0.5;
+    const auto scene = [](std::vector<TBondRecord> bonds) {
+        return test::SceneData{std::vector<TAtomRecord>(4), std::move(bonds)};
+    };
+    constexpr std::uint8_t U = UnusedBondColor;
+    QZContent first{QZWidth::QZ32, h, {1.0, 1.0, 1.0, 1.0}, {}};
+    first.scenes = {scene({{120, 1, 2}, {120, 1, 3}, {120, 2, 3}}), scene({{120, 1, 4}, {U, 1, 3}, {U, 2, 3}})};
+    QZContent second = first;
+    second.header.Time0 = h.Time0 + h.Dt;
+    second.header.NScene = 3;
+    second.scenes = {scene({{120, 1, 4}, {U, 0, 0}, {U, 0, 0}}), scene({{120, 3, 4}, {120, 2, 4}, {U, 0, 0}}),
+                     scene({{U, 3, 4}, {U, 2, 4}, {U, 0, 0}})};
+    test::WriteQZ(dir.file("1.qz"), first);
+    test::WriteQZ(dir.file("2.qz"), second);
+    test::RecordingContext rec;
+    ASSERT_EQ(ConnectQZFiles({dir.file("1.qz"), dir.file("2.qz")}, dir.file("out.qz"), rec.ctx, UnusedBonds::AsOneRun),
+              RunOutcome::Done);
+    const QZContent out = test::ReadQZ(dir.file("out.qz"));
+    ASSERT_EQ(out.scenes.size(), 4u);
+    EXPECT_EQ(out.scenes[2].bonds, (std::vector<TBondRecord>{{120, 3, 4}, {120, 2, 4}, {U, 2, 3}}));
+    EXPECT_EQ(out.scenes[3].bonds, (std::vector<TBondRecord>{{U, 3, 4}, {U, 2, 4}, {U, 2, 3}}));
 }
 
 } // namespace

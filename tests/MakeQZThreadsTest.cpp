@@ -4,6 +4,7 @@
 // same bytes, messages and progress as one thread does.
 #include "common/Errors.h"
 #include "make/MakeQZ.h"
+#include "tests/QZFixtures.h"
 #include "tests/TestSupport.h"
 
 #include <fmt/format.h>
@@ -212,6 +213,86 @@ TEST(MakeQZThreads, ErrorsOfTheBondSearchAndTheWriter)
     WriteText(narrow.posFile, text);
     const RunResult one = ExpectSameOnAllThreads(narrow, 0);
     EXPECT_NE(one.ending.find("scene 3"), std::string::npos) << one.ending;
+}
+
+// A run of scenes A-B holds scenes A..B of the whole run, with its time
+// starting at scene A, the mask file in step and the bond search once taken
+// from scene 1. Only unused bond records may differ, in their atom numbers:
+// a part starts with a bond table of its own.
+TEST(MakeQZScenes, PartsHoldTheScenesOfTheWholeRun)
+{
+    TempDir dir;
+    for (const RandomSystem& sys : {Systems[0], Systems[3]}) {
+        MakeInputs in = Inputs(dir, sys);
+        WriteText(in.posFile, PositionText(sys));
+        WriteText(in.maskFile, MaskText(sys));
+        RecordingContext whole;
+        int colour = 0;
+        in.threads = 1;
+        ASSERT_EQ(MakeQZ(in, colour, whole.ctx), RunOutcome::Done);
+        const test::QZContent all = test::ReadQZ(in.qzFile);
+        for (auto [first, last] : {std::pair{1, 3}, {3, 7}, {sys.nScene, sys.nScene}}) {
+            for (int threads : {1, 2}) {
+                SCOPED_TRACE(fmt::format("system {}, scenes {}-{}, {} threads", sys.seed, first, last, threads));
+                in.firstScene = first;
+                in.lastScene = last;
+                in.threads = threads;
+                RecordingContext rec;
+                ASSERT_EQ(MakeQZ(in, colour, rec.ctx), RunOutcome::Done);
+                const test::QZContent part = test::ReadQZ(in.qzFile);
+                EXPECT_EQ(part.header.NScene, last - first + 1);
+                EXPECT_EQ(part.header.Time0, 0.5 * (first - 1));
+                ASSERT_EQ(rec.progress.positions.size(), static_cast<std::size_t>(last - first + 2));
+                for (int k = first; k <= last; ++k) {
+                    const test::SceneData& got = part.scenes[static_cast<std::size_t>(k - first)];
+                    const test::SceneData& want = all.scenes[static_cast<std::size_t>(k - 1)];
+                    EXPECT_EQ(got.atoms, want.atoms) << "scene " << k;
+                    ASSERT_EQ(got.bonds.size(), want.bonds.size());
+                    for (std::size_t b = 0; b < want.bonds.size(); ++b) {
+                        if (!(got.bonds[b] == want.bonds[b]) && !sys.bondOnce)
+                            EXPECT_EQ(got.bonds[b].Color, UnusedBondColor) << "scene " << k << " bond " << b;
+                        else
+                            EXPECT_EQ(got.bonds[b], want.bonds[b]) << "scene " << k << " bond " << b;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Ranges outside the file, and a file that ends before the range, are
+// refused before the output exists.
+TEST(MakeQZScenes, RefusedBeforeTheOutputExists)
+{
+    TempDir dir;
+    const RandomSystem sys = Systems[0];
+    MakeInputs in = Inputs(dir, sys);
+    WriteText(in.maskFile, MaskText(sys));
+    const std::string text = PositionText(sys);
+    WriteText(in.posFile, text);
+    for (auto [first, last] : {std::pair{0, 2}, {3, 2}, {2, sys.nScene + 1}}) {
+        in.firstScene = first;
+        in.lastScene = last;
+        RecordingContext rec;
+        int colour = 0;
+        EXPECT_THROW(MakeQZ(in, colour, rec.ctx), Refusal) << first << "-" << last;
+        EXPECT_FALSE(std::filesystem::exists(in.qzFile));
+    }
+    WriteText(in.posFile, text.substr(0, text.size() / 3));
+    in.firstScene = sys.nScene / 2 + 1;
+    in.lastScene = sys.nScene;
+    for (int threads : {1, 2}) {
+        in.threads = threads;
+        RecordingContext rec;
+        int colour = 0;
+        try {
+            MakeQZ(in, colour, rec.ctx);
+            ADD_FAILURE() << "not refused";
+        } catch (const FileError& e) {
+            EXPECT_NE(std::string(e.what()).find("ends inside scene 4"), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(std::filesystem::exists(in.qzFile));
+    }
 }
 
 } // namespace
