@@ -29,7 +29,7 @@ ScenePipeline::ScenePipeline(int threads, int scenes, const TQZHeader& h, const 
                Workers(threads, scenes) > 0 ? static_cast<std::size_t>(h.NBond) : 0)
 {
     const int workers = Workers(threads, scenes);
-    for (int i = 0; i <= workers; ++i)
+    for (int i = 0; i < std::max(workers, 1); ++i)  // one scene a worker; the one written is one of them
         free_.push_back(&slots_.emplace_back(scenes > 0 ? h : TQZHeader{}));
     cells_.resize(static_cast<std::size_t>(std::max(workers, 1)));
     if (workers == 0) {

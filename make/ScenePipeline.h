@@ -49,7 +49,7 @@ class ScenePipeline {
 public:
     // `threads` 1 (or less) makes every scene on the calling thread in one
     // pair of buffers that carries over from scene to scene. More threads
-    // hold threads + 1 scenes at most. The buffers are allocated here
+    // hold `threads` scenes at most. The buffers are allocated here
     // (none without scenes).
     ScenePipeline(int threads, int scenes, const TQZHeader& h, const MoleculeGroups& groups, SceneStages stages);
     // Stops the workers; a scene they are in the middle of is finished first.
