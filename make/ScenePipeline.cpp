@@ -23,16 +23,15 @@ std::size_t FirstGroupAtoms(const MoleculeGroups& groups)
 
 ScenePipeline::ScenePipeline(int threads, int scenes, const TQZHeader& h, const MoleculeGroups& groups,
                              SceneStages stages)
-    : stages_(std::move(stages)), scenes_(scenes),
+    : stages_(std::move(stages)), scenes_(scenes), workers_(Workers(threads, scenes)),
       // Only scenes made apart from the scene before them inherit from it.
-      carried_(Workers(threads, scenes) > 0 ? FirstGroupAtoms(groups) : 0,
-               Workers(threads, scenes) > 0 ? static_cast<std::size_t>(h.NBond) : 0)
+      carried_(workers_ > 0 ? FirstGroupAtoms(groups) : 0, workers_ > 0 ? static_cast<std::size_t>(h.NBond) : 0)
 {
-    const int workers = Workers(threads, scenes);
-    for (int i = 0; i < std::max(workers, 1); ++i)  // one scene a worker; the one written is one of them
+    // One scene a worker; the scene handed over is one of them.
+    for (int i = 0; i < std::max(workers_, 1); ++i)
         free_.push_back(&slots_.emplace_back(scenes > 0 ? h : TQZHeader{}));
-    cells_.resize(static_cast<std::size_t>(std::max(workers, 1)));
-    if (workers == 0) {
+    cells_.resize(static_cast<std::size_t>(std::max(workers_, 1)));
+    if (workers_ == 0) {
         // One pair of buffers for the whole run: a first-group molecule
         // counts as bondless until a bond search says otherwise.
         std::vector<TAtomRecord>& atoms = slots_.front().buffers.atoms;
@@ -48,21 +47,21 @@ ScenePipeline::~ScenePipeline()
         stopping_ = true;
     }
     changed_.notify_all();
-    for (std::thread& worker : workers_)
-        worker.join();
+    for (std::thread& thread : threads_)
+        thread.join();
 }
 
 MadeScene ScenePipeline::makeScene(int k)
 {
-    if (slots_.size() == 1)
+    if (workers_ == 0)
         return makeSceneHere(k);
     if (handedOver_ != nullptr) {
         release(*handedOver_);
         handedOver_ = nullptr;
     }
-    if (workers_.empty()) {
+    if (threads_.empty()) {
         for (CellListBondSearch& cells : cells_)
-            workers_.emplace_back([this, &cells] { work(cells); });
+            threads_.emplace_back([this, &cells] { work(cells); });
     }
     Slot& slot = waitForScene(k);
     if (slot.error)

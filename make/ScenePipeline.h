@@ -80,6 +80,7 @@ private:
 
     SceneStages stages_;
     int scenes_;
+    int workers_;  // 0: everything on the calling thread
     std::deque<Slot> slots_;
     std::deque<CellListBondSearch> cells_;  // one a worker; their memory serves every scene
     CarriedBonds carried_;
@@ -93,7 +94,7 @@ private:
     bool stopping_ = false;
     Slot* handedOver_ = nullptr;  // the scene the caller holds
 
-    std::vector<std::thread> workers_;
+    std::vector<std::thread> threads_;  // started with the first scene
 };
 
 } // namespace rv
