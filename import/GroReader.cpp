@@ -113,8 +113,9 @@ bool GroReader::readFrame(Frame& frame)
         }
         const std::size_t w = static_cast<std::size_t>(fieldWidth_);
         if (line.size() < CoordinatesStart + 3 * w)
-            ThrowBadFrame(at, fmt::format("the atom line is {} characters long; x y z need {}.", line.size(),
-                                          CoordinatesStart + 3 * w));
+            ThrowBadFrame(at, fmt::format("the atom line is {} characters long; x y z need {} (does the frame hold "
+                                          "fewer atom lines than its count {}?).", line.size(),
+                                          CoordinatesStart + 3 * w, count));
         for (std::size_t axis = 0; axis < 3; ++axis)
             frame.positions[i][axis] = RealAt(at, Trimmed(line.substr(CoordinatesStart + axis * w, w)));
         if (first) {

@@ -73,11 +73,10 @@ bool LineReader::next(std::string_view& line)
         }
         scanned = available;
         if (!refill()) {
-            if (pos_ == end_)
-                return false;
-            line = std::string_view(pos_, static_cast<std::size_t>(end_ - pos_));  // a last line without its end
+            // A last line without its end is taken for one cut short: a
+            // number in it may have lost digits.
             pos_ = end_;
-            break;
+            return false;
         }
     }
     if (!line.empty() && line.back() == '\r')

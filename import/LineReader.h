@@ -18,8 +18,9 @@ public:
 
     const std::string& path() const { return path_; }
 
-    // The next line without its end; false at the end of the file. Throws
-    // FileError when the file cannot be read.
+    // The next line without its end; false at the end of the file, where a
+    // last line without a line end is not given (it is taken for a line cut
+    // short). Throws FileError when the file cannot be read.
     bool next(std::string_view& line);
 
     // Number of the line last returned, from 1.
