@@ -97,16 +97,20 @@ RunOutcome ImportToPositionFile(ImportedTrajectory& t, const std::string& output
         out.write(HeadText(t, 0));
         fmt::memory_buffer text;
         ctx.progress.begin("Now importing...");
-        while (t.nextScene()) {
+        // The number of frames is not known: the bar stays at 0, but the
+        // user may stop before each frame.
+        for (;;) {
+            if (!ctx.progress.step(0)) {
+                outcome = RunOutcome::Stopped;
+                break;
+            }
+            if (!t.nextScene())
+                break;
             for (const auto& p : t.scene())
                 fmt::format_to(std::back_inserter(text), "{} {} {}\n", p[0], p[1], p[2]);
             if (text.size() >= FlushBytes) {
                 out.write({text.data(), text.size()});
                 text.clear();
-            }
-            if (!ctx.progress.step(0)) {
-                outcome = RunOutcome::Stopped;
-                break;
             }
         }
         ctx.progress.end();

@@ -16,10 +16,10 @@
 namespace rv {
 
 struct ImportOptions {
-    std::string group1;   // selection of the first group; empty: every atom
+    std::string group1{};  // selection of the first group; empty: every atom
     bool molecules = false;
     double dt = 1.0;      // time of one LAMMPS step, or between frames that carry no time
-    std::optional<std::array<double, 3>> box;  // replaces the file's box
+    std::optional<std::array<double, 3>> box{};  // replaces the box of every frame
     double scale = 1.0;
 };
 
