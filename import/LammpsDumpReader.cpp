@@ -40,6 +40,21 @@ void LammpsDumpReader::fail(std::string_view what) const
     ThrowBadFrame({lines_.path(), framesDone_ + 1, lines_.lineNumber()}, what);
 }
 
+FramePlace LammpsDumpReader::here() const
+{
+    return {lines_.path(), framesDone_ + 1, lines_.lineNumber()};
+}
+
+// The next line of a frame already begun; at the end of the file the frame
+// is incomplete.
+bool LammpsDumpReader::nextLineInFrame(std::string_view& line)
+{
+    if (lines_.next(line))
+        return true;
+    endedInside_ = true;
+    return false;
+}
+
 // Reads the ITEM sections up to and including ITEM: ATOMS. False at a clean
 // end of the file, and when the file ends inside them (endedInside_).
 bool LammpsDumpReader::readHead(Head& head)
@@ -49,33 +64,19 @@ bool LammpsDumpReader::readHead(Head& head)
         if (!lines_.next(line))
             return false;
     } while (IsBlankLine(line));
-    bool started = false;
-    const FramePlace place{lines_.path(), framesDone_ + 1, 0};
-    auto valueLine = [&](std::string_view& value) {
-        if (!lines_.next(value)) {
-            endedInside_ = true;
-            return false;
-        }
-        return true;
-    };
     for (;;) {
-        if (started && !lines_.next(line)) {
-            endedInside_ = true;
-            return false;
-        }
-        started = true;
         if (!StartsWith(line, ItemPrefix))
             fail(fmt::format("expected an ITEM: line, found '{}'.", line.substr(0, 60)));
         const std::string_view item = Trimmed(line.substr(ItemPrefix.size()));
         std::string_view value;
         if (item == "TIMESTEP") {
-            if (!valueLine(value))
+            if (!nextLineInFrame(value))
                 return false;
-            head.timestep = RealAt({place.path, place.frame, lines_.lineNumber()}, Trimmed(value));
+            head.timestep = RealAt(here(), Trimmed(value));
         } else if (item == "NUMBER OF ATOMS") {
-            if (!valueLine(value))
+            if (!nextLineInFrame(value))
                 return false;
-            head.atomCount = IntAt({place.path, place.frame, lines_.lineNumber()}, Trimmed(value));
+            head.atomCount = IntAt(here(), Trimmed(value));
             if (head.atomCount < 0)
                 fail("the number of atoms is negative.");
         } else if (StartsWith(item, "BOX BOUNDS")) {
@@ -86,17 +87,16 @@ bool LammpsDumpReader::readHead(Head& head)
                     fail("the box is triclinic; only orthogonal boxes can be made into QZ files.");
             }
             for (int axis = 0; axis < 3; ++axis) {
-                if (!valueLine(value))
+                if (!nextLineInFrame(value))
                     return false;
-                const FramePlace at{place.path, place.frame, lines_.lineNumber()};
                 Words bounds(value);
                 std::string_view lo, hi, extra;
                 if (!bounds.next(lo) || !bounds.next(hi))
                     fail("a box line needs two numbers, lo and hi.");
                 if (bounds.next(extra))
                     fail("the box is triclinic; only orthogonal boxes can be made into QZ files.");
-                head.box.lo[axis] = RealAt(at, lo);
-                head.box.hi[axis] = RealAt(at, hi);
+                head.box.lo[axis] = RealAt(here(), lo);
+                head.box.hi[axis] = RealAt(here(), hi);
             }
             head.hasBox = true;
         } else if (StartsWith(item, "ATOMS")) {
@@ -104,11 +104,12 @@ bool LammpsDumpReader::readHead(Head& head)
                 fail("ITEM: ATOMS comes before ITEM: NUMBER OF ATOMS.");
             head.columns = findColumns(item.substr(5));
             return true;
-        } else {
+        } else if (!nextLineInFrame(value)) {
             // Sections this program does not use (UNITS, TIME) hold one line.
-            if (!valueLine(value))
-                return false;
+            return false;
         }
+        if (!nextLineInFrame(line))
+            return false;
     }
 }
 
@@ -150,13 +151,23 @@ LammpsDumpReader::Columns LammpsDumpReader::findColumns(std::string_view names) 
 // end of the file, comes too early.
 bool LammpsDumpReader::nextAtomLine(std::string_view& line, long long atomCount, long long index)
 {
-    if (!lines_.next(line)) {
-        endedInside_ = true;
+    if (!nextLineInFrame(line))
         return false;
-    }
     if (StartsWith(line, ItemPrefix))
         fail(fmt::format("the frame ends after {} atom lines, but its NUMBER OF ATOMS is {}.", index, atomCount));
     return true;
+}
+
+// The words of an atom line into words_; at least as many as the ATOMS line names.
+void LammpsDumpReader::splitAtomLine(std::string_view line, const Columns& columns)
+{
+    words_.clear();
+    Words words(line);
+    std::string_view w;
+    while (words.next(w))
+        words_.push_back(w);
+    if (static_cast<int>(words_.size()) < columns.count)
+        fail(fmt::format("the line holds {} values, the ATOMS line names {}.", words_.size(), columns.count));
 }
 
 void LammpsDumpReader::takeFirstFrameAtoms(const Head& head, Frame& frame)
@@ -181,14 +192,8 @@ void LammpsDumpReader::takeFirstFrameAtoms(const Head& head, Frame& frame)
         std::string_view line;
         if (!nextAtomLine(line, head.atomCount, static_cast<long long>(i)))
             return;
-        const FramePlace at{lines_.path(), framesDone_ + 1, lines_.lineNumber()};
-        words_.clear();
-        Words words(line);
-        std::string_view w;
-        while (words.next(w))
-            words_.push_back(w);
-        if (static_cast<int>(words_.size()) < c.count)
-            ThrowBadFrame(at, fmt::format("the line holds {} values, the ATOMS line names {}.", words_.size(), c.count));
+        const FramePlace at = here();
+        splitAtomLine(line, c);
         lineIds[i] = c.id >= 0 ? IntAt(at, words_[c.id]) : static_cast<int>(i) + 1;
         if (c.type >= 0)
             lineTypes[i] = IntAt(at, words_[c.type]);
@@ -246,15 +251,8 @@ bool LammpsDumpReader::readFrame(Frame& frame)
             std::string_view line;
             if (!nextAtomLine(line, n, i))
                 return false;
-            const FramePlace at{lines_.path(), frameNo, lines_.lineNumber()};
-            words_.clear();
-            Words words(line);
-            std::string_view w;
-            while (words.next(w))
-                words_.push_back(w);
-            if (static_cast<int>(words_.size()) < c.count)
-                ThrowBadFrame(at, fmt::format("the line holds {} values, the ATOMS line names {}.", words_.size(),
-                                              c.count));
+            const FramePlace at = here();
+            splitAtomLine(line, c);
             // Most dumps keep the atoms in the same order in every frame.
             int slot = slotOfLine_[static_cast<std::size_t>(i)];
             if (c.id >= 0) {

@@ -2,6 +2,7 @@
 // LAMMPS text dumps ("dump atom", "dump custom"): a head of ITEM sections
 // before every frame. Positions come from x y z, xu yu zu, or the scaled
 // xs ys zs / xsu ysu zsu; atoms are put in id order in every frame.
+#include "import/FrameText.h"
 #include "import/LineReader.h"
 #include "import/Trajectory.h"
 
@@ -38,8 +39,11 @@ private:
         Columns columns;
     };
 
+    FramePlace here() const;
+    bool nextLineInFrame(std::string_view& line);
     bool readHead(Head& head);
     Columns findColumns(std::string_view atomsLine) const;
+    void splitAtomLine(std::string_view line, const Columns& columns);
     void takeFirstFrameAtoms(const Head& head, Frame& frame);
     bool nextAtomLine(std::string_view& line, long long atomCount, long long index);
     [[noreturn]] void fail(std::string_view what) const;
