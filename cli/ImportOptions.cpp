@@ -27,17 +27,20 @@ std::array<double, 3> ParseBox(const std::string& text)
 
 } // namespace
 
-void AddImportOptions(CLI::App& command, ImportArgs& args)
+std::vector<CLI::Option*> AddImportOptions(CLI::App& command, ImportArgs& args)
 {
-    command.add_option("--group1", args.options.group1,
-                       "First group (coloured by bonds): type:LIST, element:LIST, resname:LIST or id:LIST "
-                       "(default: every atom)");
-    command.add_flag("--molecules", args.options.molecules,
-                     "Each molecule (LAMMPS mol, .gro residue) is one QZ molecule");
-    command.add_option("--dt", args.options.dt,
-                       "Time of one LAMMPS step, or between frames that carry no time (default 1)");
     args.boxOption = command.add_option("--box", args.box, "Box LX,LY,LZ for files that give none");
-    command.add_option("--scale", args.options.scale, "Factor for lengths (10: nm to Angstrom)");
+    return {
+        command.add_option("--group1", args.options.group1,
+                           "First group (coloured by bonds): type:LIST, element:LIST, resname:LIST or id:LIST "
+                           "(default: every atom)"),
+        command.add_flag("--molecules", args.options.molecules,
+                         "Each molecule (LAMMPS mol, .gro residue) is one QZ molecule"),
+        command.add_option("--dt", args.options.dt,
+                           "Time of one LAMMPS step, or between frames that carry no time (default 1)"),
+        args.boxOption,
+        command.add_option("--scale", args.options.scale, "Factor for lengths (10: nm to Angstrom)"),
+    };
 }
 
 ImportedTrajectory OpenImported(const std::string& path, const std::string& format, const ImportArgs& args)

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include <string>
+#include <vector>
 
 namespace rv::cli {
 
@@ -15,7 +16,8 @@ struct ImportArgs {
     CLI::Option* boxOption = nullptr;
 };
 
-void AddImportOptions(CLI::App& command, ImportArgs& args);
+// Adds the options and returns them.
+std::vector<CLI::Option*> AddImportOptions(CLI::App& command, ImportArgs& args);
 
 // The trajectory opened with the options; `format` is lammps, xyz, gro or
 // auto. Throws Refusal, FileError or ConversionError.

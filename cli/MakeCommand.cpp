@@ -4,9 +4,9 @@
 #include "cli/Commands.h"
 #include "cli/ImportOptions.h"
 #include "cli/RunCommand.h"
-#include "make/MakePage.h"
 #include "import/OpenTrajectory.h"
 #include "import/TrajectorySceneSource.h"
+#include "make/MakePage.h"
 #include "make/MakeQZ.h"
 #include "setup/SetupFile.h"
 
@@ -157,9 +157,11 @@ void AddMakeCommand(CLI::App& app, Action& action)
     command->add_option("--size", args->sizes, "Replace the next row of the size window")
         ->type_name("ATOMS=SIZE")
         ->allow_extra_args(false);
-    command->add_option("--from", args->from, "Read POS as a lammps, xyz or gro trajectory (auto: from its content)")
-        ->check(CLI::IsMember({"lammps", "xyz", "gro", "auto"}));
-    AddImportOptions(*command, args->import);
+    CLI::Option* from =
+        command->add_option("--from", args->from, "Read POS as a lammps, xyz or gro trajectory (auto: from its content)")
+            ->check(CLI::IsMember({"lammps", "xyz", "gro", "auto"}));
+    for (CLI::Option* option : AddImportOptions(*command, args->import))
+        option->needs(from);
     AddRunOptions(*command, args->options, true);
     command->callback([args, output, setup, mask, &action] {
         args->hasOutput = output->count() > 0;

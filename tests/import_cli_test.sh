@@ -86,5 +86,8 @@ done
 "$QZTOOL" make "$DATA/lj-melt.dump" --from pdb -o "$WORK/x.qz" 2>/dev/null
 if [ $? -eq 2 ]; then passed=$((passed + 1)); else fail "--from pdb is no usage error"; fi
 
+"$QZTOOL" make "$DATA/lj-melt.dump" --group1 type:1 -o "$WORK/x.qz" 2>/dev/null
+if [ $? -eq 2 ] && [ ! -e "$WORK/x.qz" ]; then passed=$((passed + 1)); else fail "--group1 without --from is no usage error"; fi
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
