@@ -1,6 +1,7 @@
 #include "import/LammpsDumpReader.h"
 
 #include "import/FrameText.h"
+#include "make/PosTextReader.h"
 
 #include <fmt/format.h>
 
@@ -29,6 +30,25 @@ std::string_view Trimmed(std::string_view text)
 bool IsBlankLine(std::string_view line)
 {
     return Trimmed(line).empty();
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+const char* SkipBlanks(const char* p, const char* end)
+{
+    while (p < end && IsBlank(*p))
+        ++p;
+    return p;
+}
+
+const char* WordEnd(const char* p, const char* end)
+{
+    while (p < end && !IsBlank(*p))
+        ++p;
+    return p;
 }
 
 } // namespace
@@ -170,6 +190,35 @@ void LammpsDumpReader::splitAtomLine(std::string_view line, const Columns& colum
         fail(fmt::format("the line holds {} values, the ATOMS line names {}.", words_.size(), columns.count));
 }
 
+// The hot path of every frame after the first: the id and the position are
+// parsed in place, the other columns only passed over.
+void LammpsDumpReader::parseAtomLine(std::string_view line, const Columns& c, int& id,
+                                     std::array<double, 3>& position) const
+{
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    for (int column = 0; column < c.count; ++column) {
+        p = SkipBlanks(p, end);
+        if (p == end)
+            fail(fmt::format("the line holds {} values, the ATOMS line names {}.", column, c.count));
+        const char* next = nullptr;
+        if (column == c.position[0] || column == c.position[1] || column == c.position[2]) {
+            const int axis = column == c.position[0] ? 0 : column == c.position[1] ? 1 : 2;
+            next = ParseReal(p, end, position[axis]);
+        } else if (column == c.id) {
+            next = ParseInt(p, end, id);
+        } else {
+            p = WordEnd(p, end);
+            continue;
+        }
+        if (!next || (next < end && !IsBlank(*next))) {
+            const std::string_view word(p, static_cast<std::size_t>(WordEnd(p, end) - p));
+            fail(fmt::format("'{}' is not {}.", word.substr(0, 40), column == c.id ? "an integer" : "a number"));
+        }
+        p = next;
+    }
+}
+
 void LammpsDumpReader::takeFirstFrameAtoms(const Head& head, Frame& frame)
 {
     const auto n = static_cast<std::size_t>(head.atomCount);
@@ -251,26 +300,24 @@ bool LammpsDumpReader::readFrame(Frame& frame)
             std::string_view line;
             if (!nextAtomLine(line, n, i))
                 return false;
-            const FramePlace at = here();
-            splitAtomLine(line, c);
+            int id = 0;
+            std::array<double, 3> position;
+            parseAtomLine(line, c, id, position);
             // Most dumps keep the atoms in the same order in every frame.
             int slot = slotOfLine_[static_cast<std::size_t>(i)];
             if (c.id >= 0) {
-                const int id = IntAt(at, words_[c.id]);
                 if (sortedIds_[static_cast<std::size_t>(slot)] != id) {
                     const auto it = std::ranges::lower_bound(sortedIds_, id);
                     if (it == sortedIds_.end() || *it != id)
-                        ThrowBadFrame(at, fmt::format("atom id {} is not in the first frame; every frame must hold "
-                                                      "the same atoms.", id));
+                        fail(fmt::format("atom id {} is not in the first frame; every frame must hold the same atoms.",
+                                         id));
                     slot = static_cast<int>(it - sortedIds_.begin());
                 }
                 if (seenInFrame_[static_cast<std::size_t>(slot)] == frameNo)
-                    ThrowBadFrame(at, fmt::format("atom id {} appears twice.", id));
+                    fail(fmt::format("atom id {} appears twice.", id));
                 seenInFrame_[static_cast<std::size_t>(slot)] = frameNo;
             }
-            auto& p = frame.positions[static_cast<std::size_t>(slot)];
-            for (int axis = 0; axis < 3; ++axis)
-                p[axis] = RealAt(at, words_[c.position[axis]]);
+            frame.positions[static_cast<std::size_t>(slot)] = position;
         }
     }
     if (c.scaled) {

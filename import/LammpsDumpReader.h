@@ -44,6 +44,7 @@ private:
     bool readHead(Head& head);
     Columns findColumns(std::string_view atomsLine) const;
     void splitAtomLine(std::string_view line, const Columns& columns);
+    void parseAtomLine(std::string_view line, const Columns& columns, int& id, std::array<double, 3>& position) const;
     void takeFirstFrameAtoms(const Head& head, Frame& frame);
     bool nextAtomLine(std::string_view& line, long long atomCount, long long index);
     [[noreturn]] void fail(std::string_view what) const;
