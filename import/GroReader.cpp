@@ -146,10 +146,9 @@ bool GroReader::skipFrame()
     long long count = 0;
     if (!readTitleAndCount(time, count))
         return false;
-    std::string_view line;
-    for (long long i = 0; i <= count; ++i) {  // the atom lines and the box line
-        if (!nextLine(line))
-            return false;
+    if (!lines_.skipLines(count + 1)) {  // the atom lines and the box line
+        endedInside_ = true;
+        return false;
     }
     ++framesDone_;
     return true;

@@ -337,10 +337,9 @@ bool LammpsDumpReader::skipFrame()
     Head head;
     if (!readHead(head))
         return false;
-    for (long long i = 0; i < head.atomCount; ++i) {
-        std::string_view line;
-        if (!nextAtomLine(line, head.atomCount, i))
-            return false;
+    if (!lines_.skipLines(head.atomCount)) {
+        endedInside_ = true;
+        return false;
     }
     ++framesDone_;
     return true;

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace rv {
@@ -82,6 +83,33 @@ bool LineReader::next(std::string_view& line)
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
     ++lineNumber_;
+    return true;
+}
+
+bool LineReader::skipLines(long long count)
+{
+    while (count > 0) {
+        const auto available = static_cast<std::size_t>(end_ - pos_);
+        // Lines that end inside the buffer are counted in bulk, which is
+        // faster than finding them one by one.
+        const char* const last = static_cast<const char*>(memrchr(pos_, '\n', available));
+        if (last) {
+            const auto whole = static_cast<long long>(std::count(static_cast<const char*>(pos_), last + 1, '\n'));
+            if (whole <= count) {
+                count -= whole;
+                lineNumber_ += whole;
+                pos_ = const_cast<char*>(last) + 1;
+                continue;
+            }
+            for (; count > 0; --count, ++lineNumber_)
+                pos_ = static_cast<char*>(std::memchr(pos_, '\n', static_cast<std::size_t>(end_ - pos_))) + 1;
+            return true;
+        }
+        if (!refill()) {
+            pos_ = end_;
+            return false;
+        }
+    }
     return true;
 }
 

@@ -23,6 +23,10 @@ public:
     // short). Throws FileError when the file cannot be read.
     bool next(std::string_view& line);
 
+    // Passes over `count` lines without looking at them; false when the file
+    // ends first (a last line without its end counting as missing).
+    bool skipLines(long long count);
+
     // Number of the line last returned, from 1.
     long long lineNumber() const { return lineNumber_; }
 

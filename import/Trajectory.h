@@ -53,8 +53,8 @@ public:
     // the frame and what is wrong.
     virtual bool readFrame(Frame& frame) = 0;
 
-    // Skips the next frame, checking only its layout (counts, box kind), not
-    // its numbers; the same end rules as readFrame.
+    // Skips the next frame, reading only its head (counts, box kind) and
+    // passing over its atom lines unseen; the same end rules as readFrame.
     virtual bool skipFrame() = 0;
 
     // The atoms, known once the first frame was read or skipped.

@@ -189,12 +189,9 @@ bool XyzReader::skipFrame()
     std::string_view commentLine;
     if (!readCountAndComment(count, commentLine))
         return false;
-    for (long long i = 0; i < count; ++i) {
-        std::string_view line;
-        if (!lines_.next(line)) {
-            endedInside_ = true;
-            return false;
-        }
+    if (!lines_.skipLines(count)) {
+        endedInside_ = true;
+        return false;
     }
     ++framesDone_;
     return true;
