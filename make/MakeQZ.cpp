@@ -98,17 +98,18 @@ std::string KeepingScenes(const std::exception& e, const QZWriter& out)
                        n == 1 ? "" : "s");
 }
 
-} // namespace
-
-RunOutcome MakeQZ(const MakeInputs& in, int& defaultColor, const RunContext& ctx)
+// Without a scene source the scenes come from the position file's text.
+RunOutcome RunMakeQZ(const MakeInputs& in, int& defaultColor, const RunContext& ctx, SceneSource* source)
 {
     if (in.posFile.empty() || in.qzFile.empty())
         return RunOutcome::Nothing;
 
     PosTextReader pos;
-    if (!pos.open(in.posFile))
-        throw FileError(fmt::format("Cannot open the position file {}.", in.posFile));
-    ReadPosHead(pos, in.layout);
+    if (!source) {
+        if (!pos.open(in.posFile))
+            throw FileError(fmt::format("Cannot open the position file {}.", in.posFile));
+        ReadPosHead(pos, in.layout);
+    }
     PosTextReader mask;
     if (in.useMask && !mask.open(in.maskFile))
         throw FileError(fmt::format("Cannot open the mask file {}.", in.maskFile));
@@ -136,7 +137,10 @@ RunOutcome MakeQZ(const MakeInputs& in, int& defaultColor, const RunContext& ctx
     PosTextReader* const maskInput = in.useMask ? &mask : nullptr;
     CellListBondSearch cells;  // its memory serves every scene
     const auto makeScene = [&](int k) {
-        ReadScene(k, pos, maskInput, defaultColor, s.groups, scene.atoms);
+        if (source)
+            ReadSourceScene(k, *source, maskInput, defaultColor, s.groups, scene.atoms);
+        else
+            ReadScene(k, pos, maskInput, defaultColor, s.groups, scene.atoms);
         if (h.NBond > 0 && (!in.bondOnce || k == 1) &&
             CalcBond(s.groups, s.region, s.lengths, scene.atoms, scene.bonds, cells) == BondTable::Overflowed) {
             // Stops the run at the next scene; this one is still written.
@@ -159,6 +163,18 @@ RunOutcome MakeQZ(const MakeInputs& in, int& defaultColor, const RunContext& ctx
     out.finish();
     ctx.shell.open(in.qzFile);
     return RunOutcome::Done;
+}
+
+} // namespace
+
+RunOutcome MakeQZ(const MakeInputs& in, int& defaultColor, const RunContext& ctx)
+{
+    return RunMakeQZ(in, defaultColor, ctx, nullptr);
+}
+
+RunOutcome MakeQZ(const MakeInputs& in, int& defaultColor, const RunContext& ctx, SceneSource& scenes)
+{
+    return RunMakeQZ(in, defaultColor, ctx, &scenes);
 }
 
 } // namespace rv
