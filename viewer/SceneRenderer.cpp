@@ -1,0 +1,205 @@
+#include "viewer/SceneRenderer.h"
+
+#include <QMatrix4x4>
+
+namespace {
+
+// Shared by the instanced quads: corner (-1|1, -1|1) from the vertex number
+// of a four-vertex triangle strip.
+const char* const SphereVertex = R"(#version 330 core
+layout(location = 0) in vec4 centreRadius;
+layout(location = 1) in vec3 colour;
+uniform mat4 view;
+uniform mat4 projection;
+uniform bool orthographic;
+out vec3 vCentre;
+out float vRadius;
+out vec3 vColour;
+out vec3 vPoint;
+void main() {
+    vec2 corner = vec2((gl_VertexID & 1) != 0 ? 1.0 : -1.0, (gl_VertexID & 2) != 0 ? 1.0 : -1.0);
+    vec3 c = (view * vec4(centreRadius.xyz, 1.0)).xyz;
+    float r = centreRadius.w;
+    // Under perspective the outline of a sphere is wider than its radius;
+    // the quad is moved to the sphere's front and grown to cover it.
+    float grow = orthographic ? 1.0 : max(1.0, length(c) / sqrt(max(dot(c, c) - r * r, 1e-12)));
+    vec3 front = orthographic ? c + vec3(0.0, 0.0, r) : c - normalize(c) * r;
+    vec3 p = front + vec3(corner * r * grow * (orthographic ? 1.0 : 1.5), 0.0);
+    vCentre = c;
+    vRadius = r;
+    vColour = colour;
+    vPoint = p;
+    gl_Position = projection * vec4(p, 1.0);
+}
+)";
+
+const char* const SphereFragment = R"(#version 330 core
+in vec3 vCentre;
+in float vRadius;
+in vec3 vColour;
+in vec3 vPoint;
+uniform mat4 projection;
+uniform bool orthographic;
+out vec4 fragColour;
+void main() {
+    vec3 origin = orthographic ? vec3(vPoint.xy, 0.0) : vec3(0.0);
+    vec3 dir = orthographic ? vec3(0.0, 0.0, -1.0) : normalize(vPoint);
+    vec3 oc = origin - vCentre;
+    float b = dot(oc, dir);
+    float disc = b * b - (dot(oc, oc) - vRadius * vRadius);
+    if (disc < 0.0)
+        discard;
+    vec3 hit = origin + (-b - sqrt(disc)) * dir;
+    vec3 n = (hit - vCentre) / vRadius;
+    vec3 light = normalize(vec3(0.4, 0.5, 1.0));
+    float diffuse = max(dot(n, light), 0.0);
+    float specular = pow(max(dot(reflect(-light, n), -dir), 0.0), 40.0);
+    fragColour = vec4(vColour * (0.3 + 0.7 * diffuse) + vec3(0.25 * specular), 1.0);
+    vec4 clip = projection * vec4(hit, 1.0);
+    gl_FragDepth = 0.5 * clip.z / clip.w + 0.5;
+}
+)";
+
+const char* const BondVertex = R"(#version 330 core
+layout(location = 0) in vec3 from;
+layout(location = 1) in vec3 to;
+layout(location = 2) in vec3 colour;
+uniform mat4 view;
+uniform mat4 projection;
+uniform bool orthographic;
+uniform float radius;
+out vec3 vColour;
+out float vAcross;
+void main() {
+    vec3 a = (view * vec4(from, 1.0)).xyz;
+    vec3 b = (view * vec4(to, 1.0)).xyz;
+    vec3 toEye = orthographic ? vec3(0.0, 0.0, 1.0) : -normalize(a + b);
+    vec3 side = cross(b - a, toEye);
+    side = length(side) > 1e-9 ? normalize(side) : vec3(1.0, 0.0, 0.0);
+    float across = (gl_VertexID & 2) != 0 ? 1.0 : -1.0;
+    vec3 p = mix(a, b, float(gl_VertexID & 1)) + side * radius * across;
+    vColour = colour;
+    vAcross = across;
+    gl_Position = projection * vec4(p, 1.0);
+}
+)";
+
+const char* const BondFragment = R"(#version 330 core
+in vec3 vColour;
+in float vAcross;
+out vec4 fragColour;
+void main() {
+    float facing = sqrt(max(1.0 - vAcross * vAcross, 0.0));
+    fragColour = vec4(vColour * (0.3 + 0.7 * facing), 1.0);
+}
+)";
+
+const char* const LineVertex = R"(#version 330 core
+layout(location = 0) in vec3 point;
+uniform mat4 view;
+uniform mat4 projection;
+void main() { gl_Position = projection * view * vec4(point, 1.0); }
+)";
+
+const char* const LineFragment = R"(#version 330 core
+uniform vec3 colour;
+out vec4 fragColour;
+void main() { fragColour = vec4(colour, 1.0); }
+)";
+
+QMatrix4x4 ToQt(const rv::view::Mat4& m)
+{
+    // QMatrix4x4 takes rows; Mat4 is column-major.
+    return QMatrix4x4(m.data()).transposed();
+}
+
+} // namespace
+
+bool SceneRenderer::build(QOpenGLShaderProgram& program, const char* vertex, const char* fragment)
+{
+    if (!program.addShaderFromSourceCode(QOpenGLShader::Vertex, vertex) ||
+        !program.addShaderFromSourceCode(QOpenGLShader::Fragment, fragment) || !program.link()) {
+        error_ = program.log();
+        return false;
+    }
+    return true;
+}
+
+bool SceneRenderer::initialize()
+{
+    initializeOpenGLFunctions();
+    for (Batch* b : {&sphereBatch_, &bondBatch_, &lineBatch_}) {
+        b->vao.create();
+        b->buffer.create();
+        b->buffer.setUsagePattern(QOpenGLBuffer::DynamicDraw);
+    }
+    return build(spheres_, SphereVertex, SphereFragment) && build(bonds_, BondVertex, BondFragment) &&
+           build(lines_, LineVertex, LineFragment);
+}
+
+void SceneRenderer::setUpBatch(Batch& batch, const std::vector<float>& data, int floatsPerItem,
+                               std::initializer_list<std::pair<int, int>> attributes, bool instanced)
+{
+    batch.vao.bind();
+    batch.buffer.bind();
+    batch.buffer.allocate(data.data(), static_cast<int>(data.size() * sizeof(float)));
+    const GLsizei stride = floatsPerItem * static_cast<GLsizei>(sizeof(float));
+    GLuint location = 0;
+    for (const auto& [offset, size] : attributes) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset) * sizeof(float)));
+        glVertexAttribDivisor(location, instanced ? 1 : 0);
+        ++location;
+    }
+    batch.count = static_cast<int>(data.size()) / floatsPerItem;
+    batch.vao.release();
+}
+
+void SceneRenderer::setDrawList(const rv::view::DrawList& list)
+{
+    using rv::view::DrawList;
+    setUpBatch(sphereBatch_, list.spheres, DrawList::SphereFloats, {{0, 4}, {4, 3}}, true);
+    setUpBatch(bondBatch_, list.segments, DrawList::SegmentFloats, {{0, 3}, {3, 3}, {6, 3}}, true);
+    setUpBatch(lineBatch_, list.boxLines, 3, {{0, 3}}, false);
+    bondRadius_ = list.bondRadius;
+}
+
+void SceneRenderer::paint(const rv::view::Camera& camera, int width, int height, bool lightBackground)
+{
+    glViewport(0, 0, width, height);
+    if (lightBackground)
+        glClearColor(0.96f, 0.96f, 0.94f, 1.0f);
+    else
+        glClearColor(0.07f, 0.08f, 0.10f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    const QMatrix4x4 view = ToQt(camera.view());
+    const QMatrix4x4 projection = ToQt(camera.projection(double(width) / std::max(height, 1)));
+    for (QOpenGLShaderProgram* p : {&spheres_, &bonds_}) {
+        p->bind();
+        p->setUniformValue("view", view);
+        p->setUniformValue("projection", projection);
+        p->setUniformValue("orthographic", camera.orthographic());
+    }
+    if (sphereBatch_.count > 0) {
+        spheres_.bind();
+        sphereBatch_.vao.bind();
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, sphereBatch_.count);
+    }
+    if (bondBatch_.count > 0) {
+        bonds_.bind();
+        bonds_.setUniformValue("radius", bondRadius_);
+        bondBatch_.vao.bind();
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, bondBatch_.count);
+    }
+    if (lineBatch_.count > 0) {
+        lines_.bind();
+        lines_.setUniformValue("view", view);
+        lines_.setUniformValue("projection", projection);
+        lines_.setUniformValue("colour", lightBackground ? QVector3D(0.35f, 0.35f, 0.4f) : QVector3D(0.6f, 0.6f, 0.65f));
+        lineBatch_.vao.bind();
+        glDrawArrays(GL_LINES, 0, lineBatch_.count);
+    }
+    glBindVertexArray(0);
+}

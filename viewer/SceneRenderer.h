@@ -1,0 +1,41 @@
+#pragma once
+// Draws a DrawList with OpenGL 3.3 core: atoms as ray-cast sphere impostors
+// (one instanced quad per atom, depth written per fragment), bonds as
+// camera-facing ribbons shaded like cylinders, the region as lines. The same
+// code draws in the window and off screen.
+#include "viewer/core/Camera.h"
+#include "viewer/core/DrawList.h"
+
+#include <QOpenGLBuffer>
+#include <QOpenGLExtraFunctions>
+#include <QOpenGLShaderProgram>
+#include <QOpenGLVertexArrayObject>
+#include <QString>
+
+#include <memory>
+
+class SceneRenderer : protected QOpenGLExtraFunctions {
+public:
+    // With the context current. False (and the log in error()) when the
+    // shaders do not build.
+    bool initialize();
+    QString error() const { return error_; }
+
+    void setDrawList(const rv::view::DrawList& list);
+    void paint(const rv::view::Camera& camera, int width, int height, bool lightBackground);
+
+private:
+    struct Batch {
+        QOpenGLVertexArrayObject vao;
+        QOpenGLBuffer buffer{QOpenGLBuffer::VertexBuffer};
+        int count = 0;
+    };
+    bool build(QOpenGLShaderProgram& program, const char* vertex, const char* fragment);
+    void setUpBatch(Batch& batch, const std::vector<float>& data, int floatsPerItem,
+                    std::initializer_list<std::pair<int, int>> attributes, bool instanced);
+
+    QOpenGLShaderProgram spheres_, bonds_, lines_;
+    Batch sphereBatch_, bondBatch_, lineBatch_;
+    float bondRadius_ = 0;
+    QString error_;
+};
