@@ -61,13 +61,15 @@ ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent)
         QMessageBox::critical(this, Title, "OpenGL 3.3 cannot draw here:\n" + reason);
     });
     legend_ = new QListWidget(this);
+    legend_->setMinimumWidth(330);
     auto* dock = new QDockWidget("Legend", this);
     dock->setObjectName("legend");
     dock->setWidget(legend_);
     addDockWidget(Qt::RightDockWidgetArea, dock);
     buildSceneBar();
     buildMenus();
-    menuBar()->addAction(dock->toggleViewAction());
+    viewMenu_->addSeparator();
+    viewMenu_->addAction(dock->toggleViewAction());
     connect(&playTimer_, &QTimer::timeout, this, &ViewerWindow::tick);
     restoreSettings();
 }
@@ -141,7 +143,7 @@ void ViewerWindow::buildMenus()
     file->addSeparator();
     file->addAction("&Quit", QKeySequence::Quit, this, &QWidget::close);
 
-    QMenu* viewMenu = menuBar()->addMenu("&View");
+    QMenu* viewMenu = viewMenu_ = menuBar()->addMenu("&View");
     viewMenu->addAction("&Reset View", QKeySequence(Qt::Key_R), this, &ViewerWindow::resetView);
     struct Axis {
         const char* text;

@@ -69,6 +69,7 @@ private:
     QLabel* timeLabel_ = nullptr;
     QListWidget* legend_ = nullptr;
     QMenu* recentMenu_ = nullptr;
+    QMenu* viewMenu_ = nullptr;
     QAction* playAction_ = nullptr;
     QAction* bondsAction_ = nullptr;
     QAction* boxAction_ = nullptr;

@@ -1,6 +1,7 @@
 #include "common/Errors.h"
 #include "tests/TestSupport.h"
 #include "viewer/core/Camera.h"
+#include "viewer/core/Legend.h"
 #include "viewer/core/Palette.h"
 #include "viewer/core/SceneGeometry.h"
 
@@ -84,6 +85,21 @@ TEST(Palette, FileReplacesTheEntriesItNames)
         EXPECT_EQ(q.atom(3), Palette().atom(3)) << "a bad file changes nothing";
     }
     EXPECT_THROW(p.load(dir.file("missing.txt")), FileError);
+}
+
+TEST(Legend, ListsTheCodesOfTheSceneWithCountsThenTheBondKinds)
+{
+    const std::vector<TAtomRecord> atoms = {{14, 0, 0, 0}, {200, 0, 0, 0}, {14, 0, 0, 0}};
+    const std::vector<TBondRecord> bonds = {{8, 1, 2}, {127, 1, 3}, {255, 1, 1}, {120, 2, 3}};
+    const Palette p;
+    const auto legend = LegendFor(atoms, bonds, p);
+    ASSERT_EQ(legend.size(), 4u);
+    EXPECT_EQ(legend[0].text, "14 yellow: first group, 1 bond (2)");
+    EXPECT_EQ(legend[0].colour, p.atom(14));
+    EXPECT_EQ(legend[1].text, "code 200 (mask value) (1)");
+    EXPECT_EQ(legend[2].text, "1-1 bonds (2), darker when longer");
+    EXPECT_EQ(legend[2].colour, p.bond(128));
+    EXPECT_EQ(legend[3].text, "2-2 bonds (1), darker when longer");
 }
 
 TEST(SceneGeometry, RadiiComeFromTheSizeTableByAtomOrByMolecule)
