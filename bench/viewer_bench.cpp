@@ -1,9 +1,10 @@
 // The viewer's costs as ratios of one run:
 //   open a file and read its last scene, 10,000 scenes / 10 scenes (same scene size)
 //   read and decode one scene of 10^6 atoms / a bare pread of its bytes
-//   draw a frame off screen, 10^6 atoms / 10^5 atoms (needs a display: run
+//   a frame of an orbit off screen, 10^6 atoms / 10^5 atoms (needs a display: run
 //   under xvfb-run; skipped without one)
-// Each figure is the median of several runs. Usage: viewer_bench FOLDER
+// Each figure is the median of several runs; the two sides of a ratio take
+// turns where they can. Usage: viewer_bench FOLDER
 #include "qzformat/QZSceneFile.h"
 #include "qzformat/QZWriter.h"
 #include "viewer/OffscreenRender.h"
@@ -39,6 +40,20 @@ double MedianSeconds(int runs, const std::function<void()>& run)
     return times[times.size() / 2];
 }
 
+// Two measurements taking turns, so that other work on a shared machine
+// falls on both alike: the medians of each.
+std::pair<double, double> MedianSecondsInTurn(int runs, const std::function<void()>& a, const std::function<void()>& b)
+{
+    std::vector<double> ta, tb;
+    for (int i = 0; i < runs; ++i) {
+        ta.push_back(MedianSeconds(1, a));
+        tb.push_back(MedianSeconds(1, b));
+    }
+    std::sort(ta.begin(), ta.end());
+    std::sort(tb.begin(), tb.end());
+    return {ta[ta.size() / 2], tb[tb.size() / 2]};
+}
+
 TQZHeader Header(int atoms, int scenes)
 {
     TQZHeader h;
@@ -71,13 +86,11 @@ void WriteFile(const std::string& path, int atoms, int scenes)
     writer.finish();
 }
 
-double OpenAndReadLast(const std::string& path)
+void OpenAndReadLast(const std::string& path)
 {
-    return MedianSeconds(301, [&] {
-        QZSceneFile file(path);
-        std::vector<TAtomRecord> atoms(static_cast<std::size_t>(AtomsPerScene(file.header())));
-        file.readScene(file.completeScenes(), atoms, {});
-    });
+    QZSceneFile file(path);
+    std::vector<TAtomRecord> atoms(static_cast<std::size_t>(AtomsPerScene(file.header())));
+    file.readScene(file.completeScenes(), atoms, {});
 }
 
 double FrameSeconds(OffscreenRender& render, int atoms)
@@ -89,8 +102,13 @@ double FrameSeconds(OffscreenRender& render, int atoms)
     view::Camera camera;
     camera.fit(view::RegionOf(h));
     camera.viewAlong(view::ViewAxis::Iso);
-    render.draw(list, camera, false);  // warm-up
-    return MedianSeconds(5, [&] { render.draw(list, camera, false); });
+    render.setDrawList(list);
+    render.draw(camera, false);  // warm-up
+    // Frames of an orbit, as a drag in the window gives them.
+    return MedianSeconds(7, [&] {
+        camera.orbit(15, 5);
+        render.draw(camera, false);
+    });
 }
 
 } // namespace
@@ -105,7 +123,8 @@ int main(int argc, char** argv)
     const std::string few = folder + "/few.qz", many = folder + "/many.qz", big = folder + "/big.qz";
     WriteFile(few, 1000, 10);
     WriteFile(many, 1000, 10000);
-    const double openFew = OpenAndReadLast(few), openMany = OpenAndReadLast(many);
+    const auto [openFew, openMany] =
+        MedianSecondsInTurn(301, [&] { OpenAndReadLast(few); }, [&] { OpenAndReadLast(many); });
     std::printf("open + last scene, 10,000 / 10 scenes: %.2f (target <= 1.2)\n", openMany / openFew);
 
     constexpr int Million = 1000000;
@@ -114,11 +133,12 @@ int main(int argc, char** argv)
     std::vector<TAtomRecord> atoms(Million);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(SceneBytes(file.header(), QZWidth::QZ32)));
     const int fd = ::open(big.c_str(), O_RDONLY);
-    const double decode = MedianSeconds(21, [&] { file.readScene(1, atoms, {}); });
-    const double bare = MedianSeconds(21, [&] {
-        if (::pread(fd, bytes.data(), bytes.size(), file.sceneOffset(1)) != static_cast<ssize_t>(bytes.size()))
-            std::abort();
-    });
+    const auto [decode, bare] = MedianSecondsInTurn(
+        41, [&] { file.readScene(1, atoms, {}); },
+        [&] {
+            if (::pread(fd, bytes.data(), bytes.size(), file.sceneOffset(1)) != static_cast<ssize_t>(bytes.size()))
+                std::abort();
+        });
     ::close(fd);
     std::printf("read + decode 10^6 atoms / bare pread: %.2f (target <= 1.5)\n", decode / bare);
     for (const auto& f : {few, many, big})

@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include <algorithm>
-#include <array>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -21,25 +21,48 @@ namespace {
 
 // Records are read in blocks that stay in the processor's cache while they
 // are decoded, so a scene's bytes cross memory once.
-constexpr std::int64_t BlockBytes = 1 << 16;
+constexpr std::size_t BlockBytes = 1 << 18;
+
+template <typename T>
+T Load(const std::uint8_t* in)
+{
+    T value;
+    std::memcpy(&value, in, sizeof value);
+    return value;
+}
+
+// The codec's decoding of one record, inlined into the loops over a block:
+// on a little-endian host each field is one load. A QZ16 atom number widens
+// without sign, a coordinate with it.
+TAtomRecord Atom32(const std::uint8_t* in)
+{
+    return {in[0], Load<std::int32_t>(in + 1), Load<std::int32_t>(in + 5), Load<std::int32_t>(in + 9)};
+}
+TAtomRecord Atom16(const std::uint8_t* in)
+{
+    return {in[0], Load<std::int16_t>(in + 1), Load<std::int16_t>(in + 3), Load<std::int16_t>(in + 5)};
+}
+TBondRecord Bond32(const std::uint8_t* in) { return {in[0], Load<std::int32_t>(in + 1), Load<std::int32_t>(in + 5)}; }
+TBondRecord Bond16(const std::uint8_t* in) { return {in[0], Load<std::uint16_t>(in + 1), Load<std::uint16_t>(in + 3)}; }
+
+constexpr bool LittleEndianHost = std::endian::native == std::endian::little;
+
+} // namespace
 
 template <typename Record, typename Decode>
-void ReadRecords(std::int64_t offset, std::span<Record> records, int recordBytes, Decode decode,
-                 const auto& readBlock)
+void QZSceneFile::readRecords(std::int64_t offset, std::span<Record> records, int recordBytes, Decode decode)
 {
-    std::array<std::uint8_t, BlockBytes> block;
-    const std::int64_t perBlock = BlockBytes / recordBytes;
+    const std::size_t perBlock = BlockBytes / static_cast<std::size_t>(recordBytes);
     for (std::size_t first = 0; first < records.size();) {
-        const auto n = std::min(static_cast<std::size_t>(perBlock), records.size() - first);
-        readBlock(offset, static_cast<std::int64_t>(n) * recordBytes, block.data());
-        for (std::size_t i = 0; i < n; ++i)
-            records[first + i] = decode(block.data() + i * static_cast<std::size_t>(recordBytes));
+        const std::size_t n = std::min(perBlock, records.size() - first);
+        readBlock(offset, static_cast<std::int64_t>(n) * recordBytes, block_.data());
+        const std::uint8_t* in = block_.data();
+        for (std::size_t i = 0; i < n; ++i, in += recordBytes)
+            records[first + i] = decode(in);
         offset += static_cast<std::int64_t>(n) * recordBytes;
         first += n;
     }
 }
-
-} // namespace
 
 QZSceneFile::QZSceneFile(std::string path) : path_(std::move(path))
 {
@@ -77,19 +100,30 @@ std::int64_t QZSceneFile::sceneOffset(int k) const
     return FileBytesBeforeScenes(header_, width_) + std::int64_t{k - 1} * SceneBytes(header_, width_);
 }
 
-void QZSceneFile::readScene(int k, std::span<TAtomRecord> atoms, std::span<TBondRecord> bonds) const
+void QZSceneFile::readScene(int k, std::span<TAtomRecord> atoms, std::span<TBondRecord> bonds)
 {
     if (k < 1 || k > completeScenes_)
         throw FileError(fmt::format("The file {} holds {} complete scenes of the {} its header announces; scene {} is not among them.",
                                     path_, completeScenes_, header_.NScene, k));
     if (std::ssize(atoms) != AtomsPerScene(header_) || std::ssize(bonds) != header_.NBond)
         throw std::invalid_argument("scene buffers of the wrong size");
-    const auto read = [&](std::int64_t offset, std::int64_t bytes, std::uint8_t* into) { readBlock(offset, bytes, into); };
-    const std::int64_t offset = sceneOffset(k);
     const QZWidth w = width_;
-    ReadRecords(offset, atoms, AtomRecordBytes(w), [w](const std::uint8_t* in) { return DecodeAtom(in, w); }, read);
-    ReadRecords(offset + AtomsPerScene(header_) * AtomRecordBytes(w), bonds, BondRecordBytes(w),
-                [w](const std::uint8_t* in) { return DecodeBond(in, w); }, read);
+    const std::int64_t atomsAt = sceneOffset(k);
+    const std::int64_t bondsAt = atomsAt + AtomsPerScene(header_) * AtomRecordBytes(w);
+    if (block_.empty())
+        block_.resize(BlockBytes);
+    if constexpr (LittleEndianHost) {
+        if (w == QZWidth::QZ32) {
+            readRecords(atomsAt, atoms, AtomRecordBytes(w), Atom32);
+            readRecords(bondsAt, bonds, BondRecordBytes(w), Bond32);
+        } else {
+            readRecords(atomsAt, atoms, AtomRecordBytes(w), Atom16);
+            readRecords(bondsAt, bonds, BondRecordBytes(w), Bond16);
+        }
+    } else {
+        readRecords(atomsAt, atoms, AtomRecordBytes(w), [w](const std::uint8_t* in) { return DecodeAtom(in, w); });
+        readRecords(bondsAt, bonds, BondRecordBytes(w), [w](const std::uint8_t* in) { return DecodeBond(in, w); });
+    }
 }
 
 void QZSceneFile::readBlock(std::int64_t offset, std::int64_t bytes, std::uint8_t* into) const

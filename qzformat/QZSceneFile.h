@@ -40,9 +40,11 @@ public:
     // Reads scene k (1 to completeScenes()) into buffers of AtomsPerScene and
     // NBond records. Throws FileError naming the file and the scene when k is
     // not a complete scene or the read fails.
-    void readScene(int k, std::span<TAtomRecord> atoms, std::span<TBondRecord> bonds) const;
+    void readScene(int k, std::span<TAtomRecord> atoms, std::span<TBondRecord> bonds);
 
 private:
+    template <typename Record, typename Decode>
+    void readRecords(std::int64_t offset, std::span<Record> records, int recordBytes, Decode decode);
     void readBlock(std::int64_t offset, std::int64_t bytes, std::uint8_t* into) const;
 
     std::string path_;
@@ -51,6 +53,7 @@ private:
     TQZHeader header_;
     std::vector<double> sizes_;
     int completeScenes_ = 0;
+    std::vector<std::uint8_t> block_;  // bytes of records on their way to being decoded
 };
 
 } // namespace rv

@@ -44,7 +44,7 @@ test::QZContent RandomContent(QZWidth width, const TQZHeader& h, std::mt19937& r
     return c;
 }
 
-test::SceneData ReadSceneK(const QZSceneFile& file, int k)
+test::SceneData ReadSceneK(QZSceneFile& file, int k)
 {
     test::SceneData scene;
     scene.atoms.resize(static_cast<std::size_t>(AtomsPerScene(file.header())));
@@ -63,7 +63,7 @@ TEST_F(QZSceneFileTest, SceneKIsTheKthSceneOfTheSequentialReader)
                                    test::MakeHeader(2, 3500, 40, 3)}) {
             test::WriteQZ(path, RandomContent(width, h, rng));
             const test::QZContent sequential = test::ReadQZ(path);
-            const QZSceneFile file(path);
+            QZSceneFile file(path);
             EXPECT_EQ(file.width(), width);
             EXPECT_EQ(file.header(), h);
             EXPECT_EQ(file.sizes(), sequential.sizes);
@@ -100,7 +100,7 @@ TEST_F(QZSceneFileTest, ReadsASceneBeyondFourGibibytes)
     ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), offset), static_cast<ssize_t>(bytes.size()));
     ::close(fd);
 
-    const QZSceneFile file(path);
+    QZSceneFile file(path);
     EXPECT_EQ(file.completeScenes(), 400000);
     EXPECT_EQ(file.sceneOffset(k), offset);
     EXPECT_TRUE(ReadSceneK(file, k) == scene);
@@ -121,11 +121,12 @@ TEST_F(QZSceneFileTest, IncompleteFileOffersItsCompleteScenes)
         auto cut = bytes;
         cut.resize(cut.size() - static_cast<std::size_t>(c.cut));
         test::WriteBytes(path, cut);
-        const QZSceneFile file(path);
+        QZSceneFile file(path);
         EXPECT_EQ(file.completeScenes(), c.complete) << "cut " << c.cut;
         EXPECT_EQ(file.complete(), c.complete == 5);
-        if (c.complete > 0)
+        if (c.complete > 0) {
             EXPECT_TRUE(ReadSceneK(file, c.complete) == test::PatternScene(h, c.complete));
+        }
         try {
             ReadSceneK(file, c.complete + 1);
             FAIL() << "cut " << c.cut;

@@ -62,12 +62,17 @@ OffscreenRender::~OffscreenRender()
 bool OffscreenRender::ready() const { return state_->fbo != nullptr; }
 QString OffscreenRender::error() const { return state_->error; }
 
-QImage OffscreenRender::draw(const rv::view::DrawList& list, const rv::view::Camera& camera, bool lightBackground)
+void OffscreenRender::setDrawList(const rv::view::DrawList& list)
+{
+    state_->context.makeCurrent(&state_->surface);
+    state_->renderer.setDrawList(list);
+}
+
+QImage OffscreenRender::draw(const rv::view::Camera& camera, bool lightBackground)
 {
     State& s = *state_;
     s.context.makeCurrent(&s.surface);
     s.fbo->bind();
-    s.renderer.setDrawList(list);
     s.renderer.paint(camera, s.width, s.height, lightBackground);
     s.context.functions()->glFinish();
     QImage image = s.fbo->toImage();

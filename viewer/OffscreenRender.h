@@ -17,7 +17,9 @@ public:
     bool ready() const;
     QString error() const;
 
-    QImage draw(const rv::view::DrawList& list, const rv::view::Camera& camera, bool lightBackground);
+    // Hands a scene to the graphics card; draw() then pictures it from any camera.
+    void setDrawList(const rv::view::DrawList& list);
+    QImage draw(const rv::view::Camera& camera, bool lightBackground);
 
 private:
     struct State;

@@ -42,7 +42,8 @@ int RunRender(const ViewerOptions& o)
         for (int k = first; k <= last; ++k) {
             trajectory.show(k);
             const std::string path = o.scenes ? NumberedPath(o.renderPath, k) : o.renderPath;
-            const QImage image = render.draw(trajectory.drawList(palette, settings), camera, o.lightBackground);
+            render.setDrawList(trajectory.drawList(palette, settings));
+            const QImage image = render.draw(camera, o.lightBackground);
             if (!image.save(QString::fromStdString(path), "PNG")) {
                 Fail(fmt::format("The picture {} cannot be written.", path));
                 return ExitFailed;

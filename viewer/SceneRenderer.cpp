@@ -20,20 +20,45 @@ void main() {
     vec2 corner = vec2((gl_VertexID & 1) != 0 ? 1.0 : -1.0, (gl_VertexID & 2) != 0 ? 1.0 : -1.0);
     vec3 c = (view * vec4(centreRadius.xyz, 1.0)).xyz;
     float r = centreRadius.w;
-    // Under perspective the outline of a sphere is wider than its radius;
-    // the quad is moved to the sphere's front and grown to cover it.
-    float grow = orthographic ? 1.0 : max(1.0, length(c) / sqrt(max(dot(c, c) - r * r, 1e-12)));
-    vec3 front = orthographic ? c + vec3(0.0, 0.0, r) : c - normalize(c) * r;
-    vec3 p = front + vec3(corner * r * grow * (orthographic ? 1.0 : 1.5), 0.0);
     vCentre = c;
     vRadius = r;
     vColour = colour;
+    // The quad lies at the sphere's nearest depth, so every point of the
+    // sphere is at or behind it (the depth test can then run early), and
+    // covers the sphere's outline on that plane.
+    float planeZ = c.z + r;
+    vec2 middle = c.xy;
+    float halfSize = r;
+    if (!orthographic) {
+        float d = length(c);
+        if (planeZ >= 0.0) {
+            // Reaches behind the eye: not drawn.
+            vPoint = vec3(0.0);
+            gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
+            return;
+        }
+        // The outline is a cone of half-angle alpha round the centre's
+        // direction, at angle beta from the view axis; on the plane it lies
+        // within tan(beta + alpha) - tan(beta) of the centre's image.
+        vec3 axis = c / d;
+        float tanBeta = length(axis.xy) / -axis.z;
+        float tanAlpha = r / sqrt(d * d - r * r);
+        float denominator = 1.0 - tanBeta * tanAlpha;
+        float distance = -planeZ;
+        middle = axis.xy * (distance / -axis.z);
+        halfSize = denominator > 0.0 ? distance * ((tanBeta + tanAlpha) / denominator - tanBeta) : 1e6;
+    }
+    vec3 p = vec3(middle + corner * halfSize, planeZ);
     vPoint = p;
     gl_Position = projection * vec4(p, 1.0);
 }
 )";
 
 const char* const SphereFragment = R"(#version 330 core
+#extension GL_ARB_conservative_depth : enable
+#ifdef GL_ARB_conservative_depth
+layout(depth_greater) out float gl_FragDepth;
+#endif
 in vec3 vCentre;
 in float vRadius;
 in vec3 vColour;
