@@ -3,7 +3,7 @@
 //   read and decode one scene of 10^6 atoms / a bare pread of its bytes
 //   a frame of an orbit off screen, 10^6 atoms / 10^5 atoms (needs a display: run
 //   under xvfb-run; skipped without one)
-// Each figure is the median of several runs; the two sides of a ratio take
+// Each figure is the median CPU time of several runs; the two sides of a ratio take
 // turns where they can. Usage: viewer_bench FOLDER
 #include "qzformat/QZSceneFile.h"
 #include "qzformat/QZWriter.h"
@@ -17,7 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <random>
@@ -28,13 +28,23 @@ using namespace rv;
 
 namespace {
 
+// CPU time of the whole process (user + system, every thread: Mesa's
+// llvmpipe draws in threads of its own), which other jobs on a shared
+// machine disturb least.
+double CpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 double MedianSeconds(int runs, const std::function<void()>& run)
 {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = CpuSeconds();
         run();
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        times.push_back(CpuSeconds() - start);
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];

@@ -2,6 +2,8 @@
 
 #include <QMatrix4x4>
 
+#include <cstddef>
+
 namespace {
 
 // Shared by the instanced quads: corner (-1|1, -1|1) from the vertex number
@@ -162,31 +164,34 @@ bool SceneRenderer::initialize()
            build(lines_, LineVertex, LineFragment);
 }
 
-void SceneRenderer::setUpBatch(Batch& batch, const std::vector<float>& data, int floatsPerItem,
-                               std::initializer_list<std::pair<int, int>> attributes, bool instanced)
+void SceneRenderer::setUpBatch(Batch& batch, const void* data, int count, int itemBytes,
+                               std::initializer_list<Attribute> attributes, bool instanced)
 {
     batch.vao.bind();
     batch.buffer.bind();
-    batch.buffer.allocate(data.data(), static_cast<int>(data.size() * sizeof(float)));
-    const GLsizei stride = floatsPerItem * static_cast<GLsizei>(sizeof(float));
+    batch.buffer.allocate(data, count * itemBytes);
     GLuint location = 0;
-    for (const auto& [offset, size] : attributes) {
+    for (const Attribute& a : attributes) {
         glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset) * sizeof(float)));
+        glVertexAttribPointer(location, a.size, a.type, a.type == GL_UNSIGNED_BYTE ? GL_TRUE : GL_FALSE, itemBytes,
+                              reinterpret_cast<const void*>(static_cast<std::uintptr_t>(a.offset)));
         glVertexAttribDivisor(location, instanced ? 1 : 0);
         ++location;
     }
-    batch.count = static_cast<int>(data.size()) / floatsPerItem;
+    batch.count = count;
     batch.vao.release();
 }
 
 void SceneRenderer::setDrawList(const rv::view::DrawList& list)
 {
     using rv::view::DrawList;
-    setUpBatch(sphereBatch_, list.spheres, DrawList::SphereFloats, {{0, 4}, {4, 3}}, true);
-    setUpBatch(bondBatch_, list.segments, DrawList::SegmentFloats, {{0, 3}, {3, 3}, {6, 3}}, true);
-    setUpBatch(lineBatch_, list.boxLines, 3, {{0, 3}}, false);
+    using rv::view::Sphere;
+    constexpr int Float = sizeof(float);
+    setUpBatch(sphereBatch_, list.spheres.data(), int(list.spheres.size()), sizeof(Sphere),
+               {{offsetof(Sphere, x), 4, GL_FLOAT}, {offsetof(Sphere, colour), 3, GL_UNSIGNED_BYTE}}, true);
+    setUpBatch(bondBatch_, list.segments.data(), int(list.segments.size()) / DrawList::SegmentFloats,
+               DrawList::SegmentFloats * Float, {{0, 3, GL_FLOAT}, {3 * Float, 3, GL_FLOAT}, {6 * Float, 3, GL_FLOAT}}, true);
+    setUpBatch(lineBatch_, list.boxLines.data(), int(list.boxLines.size()) / 3, 3 * Float, {{0, 3, GL_FLOAT}}, false);
     bondRadius_ = list.bondRadius;
 }
 

@@ -31,8 +31,14 @@ private:
         int count = 0;
     };
     bool build(QOpenGLShaderProgram& program, const char* vertex, const char* fragment);
-    void setUpBatch(Batch& batch, const std::vector<float>& data, int floatsPerItem,
-                    std::initializer_list<std::pair<int, int>> attributes, bool instanced);
+    // An attribute: its offset in bytes, its number of components, GL_FLOAT
+    // or GL_UNSIGNED_BYTE (read as 0-1).
+    struct Attribute {
+        int offset, size;
+        GLenum type;
+    };
+    void setUpBatch(Batch& batch, const void* data, int count, int itemBytes, std::initializer_list<Attribute> attributes,
+                    bool instanced);
 
     QOpenGLShaderProgram spheres_, bonds_, lines_;
     Batch sphereBatch_, bondBatch_, lineBatch_;

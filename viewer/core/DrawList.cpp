@@ -21,11 +21,12 @@ DrawList BuildDrawList(const TQZHeader& h, std::span<const double> sizes, std::s
                        std::span<const TBondRecord> bonds, const Palette& palette, const DrawSettings& settings)
 {
     DrawList list;
-    list.spheres.reserve(atoms.size() * DrawList::SphereFloats);
+    list.spheres.resize(atoms.size());
     for (std::size_t i = 0; i < atoms.size(); ++i) {
-        PushPoint(list.spheres, AtomCentre(atoms[i]));
-        list.spheres.push_back(float(AtomRadius(h, sizes, static_cast<std::int64_t>(i), settings.atomScale)));
-        PushColour(list.spheres, palette.atom(atoms[i].Color));
+        const Vec3 c = AtomCentre(atoms[i]);
+        list.spheres[i] = {float(c.x), float(c.y), float(c.z),
+                           float(AtomRadius(h, sizes, static_cast<std::int64_t>(i), settings.atomScale)),
+                           palette.atom(atoms[i].Color)};
     }
     if (settings.showBonds) {
         for (const Segment& s : BondSegments(atoms, bonds, RegionOf(h))) {

@@ -18,10 +18,18 @@ struct DrawSettings {
 // Bonds are drawn this thick, relative to the atom scale.
 inline constexpr double BondRadiusPerScale = 0.2;
 
+// One atom as the graphics card reads it: 20 bytes, the colour as bytes,
+// since at a million atoms the frame time follows the bytes read.
+struct Sphere {
+    float x, y, z, radius;
+    Rgb colour;
+    std::uint8_t unused = 0;
+};
+static_assert(sizeof(Sphere) == 20);
+
 struct DrawList {
-    static constexpr int SphereFloats = 7;  // x y z radius, r g b (0-1)
-    static constexpr int SegmentFloats = 9; // x y z, x y z, r g b
-    std::vector<float> spheres;
+    static constexpr int SegmentFloats = 9; // x y z, x y z, r g b (0-1)
+    std::vector<Sphere> spheres;
     std::vector<float> segments;
     std::vector<float> boxLines;  // 24 points of x y z
     float bondRadius = 0;
