@@ -14,9 +14,10 @@ layout(location = 1) in vec3 colour;
 uniform mat4 view;
 uniform mat4 projection;
 uniform bool orthographic;
-out vec3 vCentre;
-out float vRadius;
-out vec3 vColour;
+// The same at every corner: flat, so only vPoint is interpolated.
+flat out vec3 vCentre;
+flat out float vRadius;
+flat out vec3 vColour;
 out vec3 vPoint;
 void main() {
     vec2 corner = vec2((gl_VertexID & 1) != 0 ? 1.0 : -1.0, (gl_VertexID & 2) != 0 ? 1.0 : -1.0);
@@ -61,9 +62,9 @@ const char* const SphereFragment = R"(#version 330 core
 #ifdef GL_ARB_conservative_depth
 layout(depth_greater) out float gl_FragDepth;
 #endif
-in vec3 vCentre;
-in float vRadius;
-in vec3 vColour;
+flat in vec3 vCentre;
+flat in float vRadius;
+flat in vec3 vColour;
 in vec3 vPoint;
 uniform mat4 projection;
 uniform bool orthographic;
