@@ -6,8 +6,7 @@
 
 namespace {
 
-// Shared by the instanced quads: corner (-1|1, -1|1) from the vertex number
-// of a four-vertex triangle strip.
+// The corners of an instance are not stored: they follow from gl_VertexID.
 const char* const SphereVertex = R"(#version 330 core
 layout(location = 0) in vec4 centreRadius;
 layout(location = 1) in vec3 colour;
@@ -20,13 +19,16 @@ flat out float vRadius;
 flat out vec3 vColour;
 out vec3 vPoint;
 void main() {
-    vec2 corner = vec2((gl_VertexID & 1) != 0 ? 1.0 : -1.0, (gl_VertexID & 2) != 0 ? 1.0 : -1.0);
+    // One triangle round the square the sphere's outline lies in: a million
+    // atoms cost a million triangles, and the cost of a small triangle is
+    // its setup, not its pixels.
+    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
     vec3 c = (view * vec4(centreRadius.xyz, 1.0)).xyz;
     float r = centreRadius.w;
     vCentre = c;
     vRadius = r;
     vColour = colour;
-    // The quad lies at the sphere's nearest depth, so every point of the
+    // The triangle lies at the sphere's nearest depth, so every point of the
     // sphere is at or behind it (the depth test can then run early), and
     // covers the sphere's outline on that plane.
     float planeZ = c.z + r;
@@ -216,7 +218,7 @@ void SceneRenderer::paint(const rv::view::Camera& camera, int width, int height,
     if (sphereBatch_.count > 0) {
         spheres_.bind();
         sphereBatch_.vao.bind();
-        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, sphereBatch_.count);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 3, sphereBatch_.count);
     }
     if (bondBatch_.count > 0) {
         bonds_.bind();

@@ -1,6 +1,6 @@
 #pragma once
 // Draws a DrawList with OpenGL 3.3 core: atoms as ray-cast sphere impostors
-// (one instanced quad per atom, depth written per fragment), bonds as
+// (one instanced triangle per atom, depth written per fragment), bonds as
 // camera-facing ribbons shaded like cylinders, the region as lines. The same
 // code draws in the window and off screen.
 #include "viewer/core/Camera.h"
