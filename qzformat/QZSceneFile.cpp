@@ -6,12 +6,11 @@
 
 #include <fmt/format.h>
 
-#include <stdexcept>
-
 #include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
