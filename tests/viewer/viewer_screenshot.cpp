@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <cstdlib>
+
 int main(int argc, char** argv)
 {
     if (argc != 4)
