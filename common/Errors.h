@@ -13,6 +13,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A computation that cannot be done, such as a division by zero. Shown in
+// an error box like the platform's arithmetic errors; a Refusal still to
+// the code that only tells refusals from file errors.
+class CalculationError : public Refusal {
+public:
+    using Refusal::Refusal;
+};
+
 // A text that does not convert to a number, shown in an error box
 // ("'x' is not a valid integer value").
 class ConversionError : public std::runtime_error {

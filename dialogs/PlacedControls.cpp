@@ -19,6 +19,8 @@ QLineEdit* PlaceField(QWidget* page, const QString& name, QRect place, const QSt
     auto* field = new QLineEdit(text, page);
     field->setObjectName(name);
     field->setGeometry(place);
+    // A dropped file goes to the window's drop rules, never pasted as text.
+    field->setAcceptDrops(false);
     if (!hint.isEmpty())
         field->setToolTip(hint);
     return field;

@@ -30,8 +30,7 @@ namespace {
 
 QString Cell(const TEditSizeForm& form, int row, int column)
 {
-    const QTableWidgetItem* item = form.SizeStringGrid->item(row, column);
-    return item ? item->text() : QString();
+    return form.cellText(row + 1, column);
 }
 
 QStringList Preview(Program& program)
@@ -130,10 +129,11 @@ void MakeWindowTest::startsWithTheDefaults()
     QCOMPARE(main.PageControl->currentWidget(), main.MakeQZTabSheet);
     QCOMPARE(main.PageControl->tabBar()->tabRect(0).height(), 20);
     QCOMPARE(program.header().PosHeaderRichEdit->toPlainText(), QString());
-    QCOMPARE(program.editSize().SizeStringGrid->rowCount(), 9);
-    // No revedudod.ini beside the program: reported once, built-in settings.
-    QCOMPARE(program.desktop.notices.errors.size(), std::size_t(1));
-    QVERIFY(program.desktop.notices.errors[0].find(program.folder.path("revedudod.ini")) != std::string::npos);
+    QCOMPARE(program.editSize().rowCount(), 9);
+    // No setup file of the user's: built-in settings, silently, and the
+    // keys start in the first field.
+    QVERIFY(program.desktop.notices.errors.empty());
+    QCOMPARE(main.focusWidget(), program.make().PosFileEdit);
 }
 
 void MakeWindowTest::controlsInPlace_data()
@@ -287,7 +287,7 @@ void MakeWindowTest::countRules()
     TypeInto(make.NMol2Edit, nMol2);
     TypeInto(make.MolTypeEdit, molType);
     QCOMPARE(make.NMolEdit->text(), nMol);
-    QCOMPARE(program.editSize().SizeStringGrid->rowCount(), rows);
+    QCOMPARE(program.editSize().rowCount(), rows);
     for (int i = 0; i < firstRows.size(); ++i)
         QCOMPARE(Cell(program.editSize(), i / 2, i % 2), firstRows[i]);
     QCOMPARE(make.ColorEdit->isEnabled(), colorEnabled);
@@ -341,7 +341,7 @@ void MakeWindowTest::badCountKeepsTheRest()
     QCOMPARE(make.NMol1Edit->text(), QString());
     QCOMPARE(program.desktop.notices.errors, (std::vector<std::string>{"'' is not a valid integer value"}));
     QCOMPARE(make.NMolEdit->text(), QStringLiteral("8"));
-    QCOMPARE(program.editSize().SizeStringGrid->rowCount(), 8);
+    QCOMPARE(program.editSize().rowCount(), 8);
     QCOMPARE(Cell(program.editSize(), 1, 0), QStringLiteral("6-8"));
     QVERIFY(make.ColorEdit->isEnabled());
     QVERIFY(make.BondLength11Edit->isEnabled());
