@@ -86,6 +86,7 @@ void DialogsTest::progressRunStopsAtTheNextStep_data()
     QTest::addColumn<bool>("stopped");
     QTest::newRow("Cancel in step 4 of 10") << 10 << 4 << "click" << 4 << true;
     QTest::newRow("title-bar close in step 4 of 10") << 10 << 4 << "close" << 4 << true;
+    QTest::newRow("Escape in step 4 of 10") << 10 << 4 << "escape" << 4 << true;
     QTest::newRow("Cancel in the last step") << 10 << 10 << "click" << 10 << false;
     QTest::newRow("Cancel in the only step") << 1 << 1 << "click" << 1 << false;
 }
@@ -106,7 +107,10 @@ void DialogsTest::progressRunStopsAtTheNextStep()
         ++stepsDone;
         // The user's click arrives while the step runs; it is handled when
         // the run next lets events through.
-        if (k == stopDuring) {
+        if (k == stopDuring && how == "escape") {
+            // Escape reaches the window through its focused button.
+            QTimer::singleShot(0, form.CancelButton, [&] { QTest::keyClick(form.CancelButton, Qt::Key_Escape); });
+        } else if (k == stopDuring) {
             QObject* target = how == "click" ? static_cast<QObject*>(form.CancelButton) : &form;
             QMetaObject::invokeMethod(target, how.toLatin1().constData(), Qt::QueuedConnection);
         }
@@ -292,6 +296,8 @@ void DialogsTest::moleculeDialogStartsInItsField()
     });
     form.exec();
     QCOMPARE(focused, form.MolEdit);
+    // The field explains its syntax.
+    QVERIFY(form.MolEdit->toolTip().contains(QStringLiteral("1-10,15,20-30")));
 }
 
 void DialogsTest::messageBoxes()

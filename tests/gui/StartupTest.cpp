@@ -86,6 +86,12 @@ void StartupTest::sixWindows()
         QCOMPARE(window->isVisible(), window == windows.MainForm.get());
         QCOMPARE(window->testAttribute(Qt::WA_QuitOnClose), window == windows.MainForm.get());
     }
+    // Tool windows of the main window: above it, no task-bar entries.
+    for (QWidget* tool : {static_cast<QWidget*>(windows.HeaderForm.get()), static_cast<QWidget*>(windows.ProgressForm.get()),
+                          static_cast<QWidget*>(windows.EditSizeForm.get())}) {
+        QCOMPARE(tool->windowType(), Qt::Tool);
+        QCOMPARE(tool->parentWidget(), windows.MainForm.get());
+    }
     const QIcon icon = AppIcon();
     QVERIFY(!icon.isNull());
     QVERIFY(icon.availableSizes().contains(QSize(16, 16)));
