@@ -13,9 +13,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A computation that cannot be done, such as a division by zero. Shown in
-// an error box like the platform's arithmetic errors; a Refusal still to
-// the code that only tells refusals from file errors.
+// A computation that cannot be done, such as a division by zero: shown in
+// an error box, not a plain message. It is a Refusal to code that tells only
+// refusals from file errors (exit codes, the texts a run adds).
 class CalculationError : public Refusal {
 public:
     using Refusal::Refusal;
