@@ -17,7 +17,9 @@ class Camera {
 public:
     // Frames the region: target at its centre, the whole box in sight.
     void fit(const Region& region);
-    // Looks along an axis (towards smaller coordinates), keeping target and distance.
+    // Looks along an axis, keeping target and distance: along x from +x and
+    // along y from -y (z up, the other axis to the right), along z from +z
+    // (y up), iso from (1, -1, 1) with z up.
     void viewAlong(ViewAxis axis);
 
     // Drags in pixels: orbit turns the frame round the target, pan moves the
