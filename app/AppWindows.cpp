@@ -17,10 +17,13 @@ AppWindows::AppWindows(std::vector<std::string> arguments, std::string executabl
     Page.setChangeListener([this] { showModel(); });
 
     MainForm = std::make_unique<TMainForm>(Page, services.notices, services.shell, services.dialogs, arguments);
-    HeaderForm = std::make_unique<THeaderForm>(Page, services.notices, services.dialogs, std::move(executablePath));
+    // The header layout, progress and size windows are tool windows of the
+    // main window: above it, without task-bar entries of their own.
+    HeaderForm = std::make_unique<THeaderForm>(Page, services.notices, services.dialogs, std::move(executablePath),
+                                               MainForm.get());
     HeaderForm->FormCreate(arguments);
-    ProgressForm = std::make_unique<TProgressForm>();
-    EditSizeForm = std::make_unique<TEditSizeForm>();
+    ProgressForm = std::make_unique<TProgressForm>(MainForm.get());
+    EditSizeForm = std::make_unique<TEditSizeForm>(MainForm.get());
     SceneSelectForm = std::make_unique<TSceneSelectForm>();
     MolSelectForm = std::make_unique<TMolSelectForm>();
 

@@ -40,15 +40,22 @@ TFileProcessTabSheet::TFileProcessTabSheet(FileDialogs& dialogs, QWidget* parent
     RunButton = PlaceButton(this, QStringLiteral("RunButton"), QStringLiteral("Run"), {203, 430, 75, 25});
     setDefaultButton(RunButton);
 
-    QWidget* const inTabOrder[] = {ProcessButtons->button(0), InputFile1Edit, InputFile1Button, InputFile2Edit,
-                                   InputFile2Button, OutputFileEdit, OutputFileButton, RunButton};
-    for (std::size_t i = 1; i < std::size(inTabOrder); ++i)
+    // The group is one tab stop, at its selected item.
+    QList<QWidget*> inTabOrder;
+    for (QAbstractButton* item : ProcessButtons->buttons())
+        inTabOrder << item;
+    inTabOrder << InputFile1Edit << InputFile1Button << InputFile2Edit << InputFile2Button << OutputFileEdit
+               << OutputFileButton << RunButton;
+    for (qsizetype i = 1; i < inTabOrder.size(); ++i)
         setTabOrder(inTabOrder[i - 1], inTabOrder[i]);
+    keepTabStopAtSelectedItem();
 
     // A selection by pointer or arrow keys checks an item, whichever way.
     connect(ProcessButtons, &QButtonGroup::idToggled, this, [this](int, bool checked) {
-        if (checked)
-            ProcessRadioGroupClick();
+        if (!checked)
+            return;
+        keepTabStopAtSelectedItem();
+        ProcessRadioGroupClick();
     });
     // Emitted only when the text really changes, typed or set.
     connect(InputFile1Edit, &QLineEdit::textChanged, this, &TFileProcessTabSheet::InputFile1EditChange);
@@ -66,6 +73,13 @@ FileOpPaths TFileProcessTabSheet::paths() const
 {
     return {InputFile1Edit->text().toStdString(), InputFile2Edit->text().toStdString(),
             OutputFileEdit->text().toStdString()};
+}
+
+void TFileProcessTabSheet::keepTabStopAtSelectedItem()
+{
+    // The arrow keys move between the items; a click still focuses one.
+    for (QAbstractButton* item : ProcessButtons->buttons())
+        item->setFocusPolicy(item->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void TFileProcessTabSheet::ProcessRadioGroupClick()

@@ -42,6 +42,7 @@ private slots:
     void OutputFileButtonClick();
 
 private:
+    void keepTabStopAtSelectedItem();
     // Asks for a QZ file with the field's text preset and puts the answer there.
     void chooseInto(QLineEdit* field);
 

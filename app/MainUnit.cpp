@@ -3,6 +3,7 @@
 #include "app/FileOperations.h"
 #include "app/FileProcessPage.h"
 #include "app/MakeQZPage.h"
+#include "common/Errors.h"
 #include "common/Paths.h"
 #include "dialogs/EditSizeUnit.h"
 #include "dialogs/MessageBoxNotices.h"
@@ -13,15 +14,19 @@
 #include "setup/ui/ChoosePositionFile.h"
 #include "setup/ui/HeaderUnit.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QUrl>
 
 namespace rv::ui {
@@ -70,6 +75,11 @@ public:
     {
         form_.setWindowsEnabled(true);
         form_.running_ = false;
+        if (form_.quitAfterRun_) {
+            // After the handler that ran has reported what it has to say.
+            QTimer::singleShot(0, &form_, &QWidget::close);
+            return;
+        }
         // Disabling took the focus away; Enter in the field runs again.
         if (focused_)
             focused_->setFocus();
@@ -92,6 +102,11 @@ TMainForm::TMainForm(MakePage& page, Notices& notices, DesktopShell& shell, File
     setFixedSize(490, 500);
     move(150, 100);
     setAcceptDrops(true);
+    askStopAndQuit_ = [this] {
+        return QMessageBox::question(this, QString::fromUtf8(AppTitle),
+                                     QStringLiteral("A run is going on. Stop it and quit?"))
+            == QMessageBox::Yes;
+    };
 
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
@@ -150,6 +165,11 @@ void TMainForm::FormShow()
                 ChoosePositionFile(page_, argument);
         }
     });
+    // The keys start at the first control of the page's tab order.
+    if (PageControl->currentWidget() == MakeQZTabSheet)
+        MakeQZTabSheet->PosFileEdit->setFocus();
+    else if (QAbstractButton* item = FileProcessTabSheet->ProcessButtons->checkedButton())
+        item->setFocus();
 }
 
 void TMainForm::toggleBeside(QWidget& window, int down)
@@ -193,6 +213,10 @@ void TMainForm::MakeQZButtonClick()
         // The run works on the texts as they are now, whatever happens to
         // the windows meanwhile.
         const MakeInputs inputs = page_.inputs();
+        if (inputs.posFile.empty())
+            throw Refusal("The \"Pos. File:\" field is empty.");
+        if (inputs.qzFile.empty())
+            throw Refusal("The \"QZ File:\" field is empty.");
         RunGuard guard(*this);
         MakeQZ(inputs, page_.defaultColor(), RunContext{*progress_, shell_, notices_});
     });
@@ -212,10 +236,14 @@ void TMainForm::RunButtonClick()
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    // The first close stops a run at its next scene; the window stays.
+    // A run stops at its next scene and the program ends after it, if the
+    // user wants that; its output keeps the scenes written.
     if (running_) {
-        progress_->requestStop();
         event->ignore();
+        if (!quitAfterRun_ && askStopAndQuit_()) {
+            quitAfterRun_ = true;
+            progress_->requestStop();
+        }
         return;
     }
     QWidget::closeEvent(event);

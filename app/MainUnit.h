@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ public:
     void DropFiles(const std::vector<std::string>& paths, QPoint point);
 
     bool isRunning() const { return running_; }
+    // Asked when the window is closed during a run: true stops the run and
+    // quits after it. A message box unless tests answer.
+    void setStopAndQuitQuestion(std::function<bool()> ask) { askStopAndQuit_ = std::move(ask); }
 
     QTabWidget* PageControl;
     TMakeQZTabSheet* MakeQZTabSheet;
@@ -84,6 +88,8 @@ private:
     Progress* progress_ = nullptr;
     bool shown_ = false;
     bool running_ = false;
+    bool quitAfterRun_ = false;
+    std::function<bool()> askStopAndQuit_;
 };
 
 } // namespace rv::ui

@@ -23,5 +23,6 @@ void AddCombineCommand(CLI::App& app, Action& action);
 void AddScenesCommand(CLI::App& app, Action& action);
 void AddMoleculesCommand(CLI::App& app, Action& action);
 void AddToposCommand(CLI::App& app, Action& action);
+void AddImportCommand(CLI::App& app, Action& action);
 
 } // namespace rv::cli

@@ -2,7 +2,10 @@
 // read by the setup file's layout, the --set texts are typed into the fields
 // with the page's rules, and the run takes the page as it then stands.
 #include "cli/Commands.h"
+#include "cli/ImportOptions.h"
 #include "cli/RunCommand.h"
+#include "import/OpenTrajectory.h"
+#include "import/TrajectorySceneSource.h"
 #include "make/MakePage.h"
 #include "make/MakeQZ.h"
 #include "setup/SetupFile.h"
@@ -42,6 +45,8 @@ struct MakeArgs {
     bool hasOutput = false, hasSetup = false, hasMask = false;
     int threads = MachineThreads();
     std::string scenes;  // "A-B", empty: all
+    std::string from;  // with --from: POS is a trajectory of this format
+    ImportArgs import;
     RunOptions options;
 };
 
@@ -93,6 +98,14 @@ RunOutcome Make(const MakeArgs& args, const std::vector<FieldText>& fields, cons
     if (args.hasSetup)
         LoadSetup(args.setup, page);
     page.setText(MakeField::PosFile, args.posFile);
+    // A trajectory gives the head values itself; --set still overrides them.
+    std::optional<ImportedTrajectory> trajectory;
+    if (!args.from.empty()) {
+        trajectory.emplace(OpenImported(args.posFile, args.from, args.import));
+        const FrameCount frames = CountFrames(args.posFile, trajectory->format());
+        page.layout().setRegionCenter(trajectory->centred());
+        page.takeHead(trajectory->headValues(frames.complete));
+    }
     for (const FieldText& f : fields)
         page.setText(f.field, f.text);
     if (static_cast<int>(rows.size()) > page.sizeRowCount()) {
@@ -120,7 +133,13 @@ RunOutcome Make(const MakeArgs& args, const std::vector<FieldText>& fields, cons
     inputs.threads = args.threads;
     if (!args.scenes.empty())
         std::sscanf(args.scenes.c_str(), "%d-%d", &inputs.firstScene, &inputs.lastScene);
-    return MakeQZ(inputs, page.defaultColor(), ctx);
+    if (!trajectory)
+        return MakeQZ(inputs, page.defaultColor(), ctx);
+    TrajectorySceneSource scenes(*trajectory);
+    const RunOutcome outcome = MakeQZ(inputs, page.defaultColor(), ctx, scenes);
+    for (const std::string& notice : trajectory->closingNotices())
+        ctx.notices.message(notice);
+    return outcome;
 }
 
 } // namespace
@@ -129,7 +148,7 @@ void AddMakeCommand(CLI::App& app, Action& action)
 {
     auto args = std::make_shared<MakeArgs>();
     CLI::App* command = app.add_subcommand("make", "Make a QZ file from a position file, as the Make page does");
-    command->add_option("pos", args->posFile, "Position file")->required();
+    command->add_option("pos", args->posFile, "Position file (with --from: a trajectory)")->required();
     CLI::Option* output = command->add_option("-o,--output", args->output, "Output QZ file (default: POS as .qz)");
     CLI::Option* setup = command->add_option("--setup", args->setup, "Setup file: header layout, flags, bond lengths");
     command->add_option("--set", args->sets, "Type TEXT into the field NAME (in the order given)")
@@ -158,6 +177,11 @@ void AddMakeCommand(CLI::App& app, Action& action)
                            : "--scenes wants A-B with 1 <= A <= B, not " + text;
             },
             "A-B"));
+    CLI::Option* from =
+        command->add_option("--from", args->from, "Read POS as a lammps, xyz or gro trajectory (auto: from its content)")
+            ->check(CLI::IsMember({"lammps", "xyz", "gro", "auto"}));
+    for (CLI::Option* option : AddImportOptions(*command, args->import))
+        option->needs(from);
     AddRunOptions(*command, args->options, true);
     command->callback([args, output, setup, mask, &action] {
         args->hasOutput = output->count() > 0;

@@ -16,6 +16,7 @@ int main(int argc, char** argv)
     rv::cli::AddScenesCommand(app, action);
     rv::cli::AddMoleculesCommand(app, action);
     rv::cli::AddToposCommand(app, action);
+    rv::cli::AddImportCommand(app, action);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -13,6 +13,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A computation that cannot be done, such as a division by zero: shown in
+// an error box, not a plain message. It is a Refusal to code that tells only
+// refusals from file errors (exit codes, the texts a run adds).
+class CalculationError : public Refusal {
+public:
+    using Refusal::Refusal;
+};
+
 // A text that does not convert to a number, shown in an error box
 // ("'x' is not a valid integer value").
 class ConversionError : public std::runtime_error {

@@ -8,9 +8,10 @@
 
 #include <vector>
 
-class QTableWidget;
-
 namespace rv::ui {
+
+class SizeRowsModel;
+class TSizeGridView;
 
 class TEditSizeForm : public QWidget {
     Q_OBJECT
@@ -18,22 +19,20 @@ public:
     explicit TEditSizeForm(QWidget* parent = nullptr);
 
     // Shows `count` rows below the title row: the given rows first, the rest
-    // empty. Only cells whose text differs are touched, so a cell being
-    // edited and a long grid stay cheap.
+    // empty.
     void showRows(int count, const std::vector<SizeRow>& rows);
 
+    // The data rows and their texts; rows count from 1 below the title row.
+    int rowCount() const;
+    QString cellText(int row, int column) const;
+
     // The title row is the grid's header; its rows are the data rows.
-    QTableWidget* SizeStringGrid;
+    TSizeGridView* SizeStringGrid;
+    SizeRowsModel* SizeRows;
 
 signals:
     // The user changed a cell; rows count from 1 below the title row.
     void cellEdited(int row, int column, const QString& text);
-
-private:
-    void setCell(int row, int column, const QString& text);
-
-    bool filling_ = false;
-    int shownExtent_ = 0;  // rows that may hold text
 };
 
 } // namespace rv::ui

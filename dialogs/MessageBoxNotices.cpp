@@ -31,6 +31,8 @@ void ReportException(Notices& notices, const std::exception_ptr& failure)
 {
     try {
         std::rethrow_exception(failure);
+    } catch (const CalculationError& e) {
+        notices.error(e.what());
     } catch (const Refusal& refusal) {
         notices.message(refusal.what());
     } catch (const std::exception& e) {

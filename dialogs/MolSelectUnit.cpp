@@ -15,7 +15,9 @@ TMolSelectForm::TMolSelectForm(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Molecular Select"));
     setFixedSize(260, 95);
 
-    MolEdit = PlaceField(this, QStringLiteral("MolEdit"), {15, 15, 230, 23}, QString());
+    MolEdit = PlaceField(this, QStringLiteral("MolEdit"), {15, 15, 230, 23}, QString(),
+                         QStringLiteral("Molecule numbers: single numbers and ranges like 5-9, separated by "
+                                        "commas, no blanks around \"-\" (1-10,15,20-30)"));
     OKButton = PlaceButton(this, QStringLiteral("OKButton"), QStringLiteral("OK"), {45, 55, 75, 25});
     OKButton->setDefault(true);
     CancelButton = PlaceButton(this, QStringLiteral("CancelButton"), QStringLiteral("Cancel"), {140, 55, 75, 25});

@@ -9,8 +9,9 @@ namespace rv::ui {
 QLabel* PlaceLabel(QWidget* page, const QString& text, int x, int y)
 {
     auto* label = new QLabel(text, page);
-    label->move(x, y);
-    label->adjustSize();
+    // As wide as its text and as high as a line, so that it stays clear of
+    // the field below it.
+    label->setGeometry(x, y, label->sizeHint().width(), label->fontMetrics().height());
     return label;
 }
 
@@ -19,6 +20,8 @@ QLineEdit* PlaceField(QWidget* page, const QString& name, QRect place, const QSt
     auto* field = new QLineEdit(text, page);
     field->setObjectName(name);
     field->setGeometry(place);
+    // A dropped file goes to the window's drop rules, never pasted as text.
+    field->setAcceptDrops(false);
     if (!hint.isEmpty())
         field->setToolTip(hint);
     return field;

@@ -3,12 +3,13 @@
 #include "dialogs/PlacedControls.h"
 #include "dialogs/WindowLook.h"
 
+#include <QKeyEvent>
 #include <QProgressBar>
 #include <QPushButton>
 
 namespace rv::ui {
 
-TProgressForm::TProgressForm(QWidget* parent) : QWidget(parent, Qt::Window)
+TProgressForm::TProgressForm(QWidget* parent) : QWidget(parent, Qt::Tool)
 {
     UseWindowLook(*this);
     setWindowTitle(QStringLiteral("Progress"));
@@ -23,6 +24,15 @@ TProgressForm::TProgressForm(QWidget* parent) : QWidget(parent, Qt::Window)
 
     CancelButton = PlaceButton(this, QStringLiteral("CancelButton"), QStringLiteral("Cancel"), {122, 52, 75, 25});
     connect(CancelButton, &QPushButton::clicked, this, &TProgressForm::CancelButtonClick);
+}
+
+void TProgressForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        CancelButtonClick();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TProgressForm::CancelButtonClick()

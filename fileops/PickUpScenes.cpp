@@ -40,7 +40,7 @@ TQZHeader PickedHeader(const TQZHeader& h, const SceneRange& range)
     TQZHeader picked = h;
     picked.NScene = range.picked();
     picked.Time0 = static_cast<double>(SceneTime(h.Time0, range.from - 1, h.Dt));
-    picked.Dt = h.Dt * static_cast<double>(range.step);
+    picked.Dt = static_cast<double>(TimeStep(h.Dt, range.step));
     return picked;
 }
 

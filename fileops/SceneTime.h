@@ -9,4 +9,7 @@ namespace rv {
 // Time0 + index x Dt, index counting from 0 for the first scene.
 long double SceneTime(double time0, std::int64_t index, double dt);
 
+// The time between scenes `step` apart: step x Dt.
+long double TimeStep(double dt, std::int64_t step);
+
 } // namespace rv

@@ -5,6 +5,7 @@
 #include "fileops/FileOpFrame.h"
 #include "qzformat/QZFileInfo.h"
 #include "qzformat/QZReader.h"
+#include "qzformat/QZSceneFile.h"
 
 #include <fstream>
 #include <vector>
@@ -38,6 +39,20 @@ void ReadEveryScene(const std::string& path)
     SceneBuffers scene = BuffersForReading(reader);
     for (int k = 0; k < reader.header().NScene; ++k)
         reader.readScene(scene.atoms, scene.bonds);
+}
+
+// Scenes by number, last first, as the viewer jumps: buffers are sized only
+// once a complete scene is known to be on disk.
+void ReadScenesByNumber(const std::string& path)
+{
+    QZSceneFile file(path);
+    if (file.completeScenes() == 0)
+        return;
+    std::vector<TAtomRecord> atoms(static_cast<std::size_t>(AtomsPerScene(file.header())));
+    std::vector<TBondRecord> bonds(static_cast<std::size_t>(file.header().NBond));
+    for (int k = file.completeScenes(); k >= 1; --k)
+        file.readScene(k, atoms, bonds);
+    file.readScene(file.completeScenes() + 1, atoms, bonds);  // refused: past the complete scenes
 }
 
 // The failures a damaged file may rightly cause; anything else escapes.
@@ -76,6 +91,7 @@ void ExerciseQZInput(const std::uint8_t* data, std::size_t size, const std::stri
     if (emptyScenesGalore)
         return;
     ExpectingRefusals([&] { ReadEveryScene(input); });
+    ExpectingRefusals([&] { ReadScenesByNumber(input); });
     SilentProgress progress;
     SilentShell shell;
     SilentNotices notices;

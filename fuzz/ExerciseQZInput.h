@@ -1,7 +1,8 @@
 #pragma once
 // Runs everything that reads a QZ file over arbitrary bytes: the header and
-// length report, a full read of every scene, and a width conversion. Any
-// outcome but a crash, a sanitizer report or an unexpected exception is fine.
+// length report, a full read of every scene, scenes by number, and a width
+// conversion. Any outcome but a crash, a sanitizer report or an unexpected
+// exception is fine.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -13,7 +13,7 @@ namespace rv {
 
 void ThrowZeroRegion(char axis)
 {
-    throw Refusal(fmt::format("Division by zero: the region size along {0} (Vl{0}2 - Vl{0}1) is 0.", axis));
+    throw CalculationError(fmt::format("Division by zero: the region size along {0} (Vl{0}2 - Vl{0}1) is 0.", axis));
 }
 
 std::uint8_t BondCountColor(int bonds)

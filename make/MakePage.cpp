@@ -268,6 +268,12 @@ void MakePage::choosePosFile(const std::string& path)
 // A number that cannot be read leaves its fields at the reset values.
 void MakePage::ReadPosHeader(PosTextReader& pos)
 {
+    takeHead(ReadPosHead(pos, layout_.header()));
+}
+
+void MakePage::takeHead(const std::vector<HeadValue>& values)
+{
+    ChangeScope scope(*this);
     for (MakeField f : {MakeField::MolType, MakeField::NMol, MakeField::NMol1, MakeField::NMol2, MakeField::NBond,
                         MakeField::NScene})
         setText(f, "0");
@@ -275,7 +281,7 @@ void MakePage::ReadPosHeader(PosTextReader& pos)
                         MakeField::Vlz2, MakeField::Time0, MakeField::Dt})
         setText(f, FixedText(0, 3));
 
-    for (const HeadValue& value : ReadPosHead(pos, layout_.header())) {
+    for (const HeadValue& value : values) {
         if (value.read)
             writeHeadValue(value);
     }

@@ -94,6 +94,12 @@ public:
     // setup loading call it to read the head again.
     void PosFileEditChange();
 
+    // Fills the head fields from head values that did not come from the
+    // position file's text (a trajectory reader's), exactly as reading them
+    // by the layout would: fields reset, each value through its rule, NBond
+    // from the group counts.
+    void takeHead(const std::vector<HeadValue>& values);
+
     // A position file chosen in a file dialog, on the command line or by a
     // drop of several files: PosFile receives it (its rule runs if the text
     // changed), then the mask and QZ names are derived from it again.

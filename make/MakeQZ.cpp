@@ -126,17 +126,18 @@ std::string KeepingScenes(const std::exception& e, const QZWriter& out)
                        n == 1 ? "" : "s");
 }
 
-} // namespace
-
-RunOutcome MakeQZ(const MakeInputs& in, int& defaultColor, const RunContext& ctx)
+// Without a scene source the scenes come from the position file's text.
+RunOutcome RunMakeQZ(const MakeInputs& in, int& defaultColor, const RunContext& ctx, SceneSource* source)
 {
     if (in.posFile.empty() || in.qzFile.empty())
         return RunOutcome::Nothing;
 
     PosTextReader pos;
-    if (!pos.open(in.posFile))
-        throw FileError(fmt::format("Cannot open the position file {}.", in.posFile));
-    ReadPosHead(pos, in.layout);
+    if (!source) {
+        if (!pos.open(in.posFile))
+            throw FileError(fmt::format("Cannot open the position file {}.", in.posFile));
+        ReadPosHead(pos, in.layout);
+    }
     PosTextReader mask;
     if (in.useMask && !mask.open(in.maskFile))
         throw FileError(fmt::format("Cannot open the mask file {}.", in.maskFile));
@@ -158,7 +159,9 @@ RunOutcome MakeQZ(const MakeInputs& in, int& defaultColor, const RunContext& ctx
     PosTextReader* const maskInput = in.useMask ? &mask : nullptr;
     SceneStages stages;
     stages.read = [&](int k, std::span<TAtomRecord> atoms) {
-        if (made(k))
+        if (source)  // a trajectory's frames come converted
+            ReadSourceScene(k, *source, maskInput, defaultColor, s.groups, atoms);
+        else if (made(k))
             ReadScene(k, pos, maskInput, defaultColor, s.groups, atoms);
         else
             SkipScene(k, pos, maskInput, s.groups);
@@ -202,6 +205,18 @@ RunOutcome MakeQZ(const MakeInputs& in, int& defaultColor, const RunContext& ctx
     out.finish();
     ctx.shell.open(in.qzFile);
     return RunOutcome::Done;
+}
+
+} // namespace
+
+RunOutcome MakeQZ(const MakeInputs& in, int& defaultColor, const RunContext& ctx)
+{
+    return RunMakeQZ(in, defaultColor, ctx, nullptr);
+}
+
+RunOutcome MakeQZ(const MakeInputs& in, int& defaultColor, const RunContext& ctx, SceneSource& scenes)
+{
+    return RunMakeQZ(in, defaultColor, ctx, &scenes);
 }
 
 } // namespace rv

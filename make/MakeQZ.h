@@ -3,6 +3,7 @@
 // as a QZ file in the chosen width.
 #include "common/RunContext.h"
 #include "make/MakeInputs.h"
+#include "make/SceneSource.h"
 
 namespace rv {
 
@@ -18,5 +19,9 @@ namespace rv {
 // file that ends inside the scenes throws FileError naming the file and
 // the scene, and the QZ file keeps the complete scenes.
 RunOutcome MakeQZ(const MakeInputs& inputs, int& defaultColor, const RunContext& ctx);
+
+// The same run with the scenes taken from `scenes` instead of the position
+// file's text; inputs.posFile names that input (its head is not read).
+RunOutcome MakeQZ(const MakeInputs& inputs, int& defaultColor, const RunContext& ctx, SceneSource& scenes);
 
 } // namespace rv

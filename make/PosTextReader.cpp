@@ -28,9 +28,8 @@ constexpr std::size_t BadWordChars = 40;
 // so that a number of usual length cannot run past its end.
 constexpr std::ptrdiff_t LookAhead = 256;
 
-// The number at the start of [first, last): where it ends, or nothing when
-// none starts there. An integer is [+-]?digits within int; a real is
-// [+-]?(digits[.[digits]]|.digits) with an optional exponent, finite.
+} // namespace
+
 const char* ParseInt(const char* first, const char* last, int& value)
 {
     // from_chars takes "-" but not "+"; a digit must follow either sign.
@@ -61,8 +60,6 @@ const char* ParseReal(const char* first, const char* last, double& value)
     value = negative ? -parsed : parsed;
     return end;
 }
-
-} // namespace
 
 PosTextReader::PosTextReader() = default;
 

@@ -11,6 +11,13 @@
 
 namespace rv {
 
+// The number at the start of [first, last): where it ends, or nullptr when
+// none starts there. An integer is [+-]?digits within int; a real is
+// [+-]?(digits[.[digits]]|.digits) with an optional exponent, finite. The
+// readers of simulation formats parse their numbers with these too.
+const char* ParseInt(const char* first, const char* last, int& value);
+const char* ParseReal(const char* first, const char* last, double& value);
+
 class PosTextReader {
 public:
     static constexpr std::size_t BufferBytes = std::size_t{1} << 20;

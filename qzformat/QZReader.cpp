@@ -13,10 +13,14 @@ namespace {
 constexpr std::size_t StreamBufferBytes = 1 << 20;
 }
 
-QZReader::QZReader(std::string path, Reading reading)
-    : path_(std::move(path)), buffer_(new char[StreamBufferBytes])
+QZReader::QZReader(std::string path, Reading reading) : path_(std::move(path))
 {
-    in_.rdbuf()->pubsetbuf(buffer_.get(), StreamBufferBytes);
+    // Only a reader of scenes gains by the large buffer: filling it would
+    // make opening for the header alone read a megabyte.
+    if (reading == Reading::Scenes) {
+        buffer_.reset(new char[StreamBufferBytes]);
+        in_.rdbuf()->pubsetbuf(buffer_.get(), StreamBufferBytes);
+    }
     in_.open(path_, std::ios::binary);
     const auto width = in_ ? DetectQZWidth(in_) : std::nullopt;
     if (!width)

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,7 @@
 namespace rv {
 namespace {
 
+constexpr char SetupFileName[] = "revedudod.ini";
 constexpr std::string_view RegionCenterKey = "RegeonCenter(0,0,0)";
 constexpr std::string_view MaskFileKey = "MaskFile";
 constexpr std::array<std::string_view, 3> BondLengthKeys = {"BondLength(1-1)", "BondLength(1-2)", "BondLength(2-2)"};
@@ -128,14 +130,31 @@ void SaveSetup(const std::string& path, const MakePage& page)
         throw FileError(fmt::format("Cannot write the file {}.", path));
 }
 
-std::string StartupSetupPath(const std::string& executablePath, const std::vector<std::string>& arguments)
+std::string DefaultSetupPath(const std::string& executablePath)
 {
-    std::string path = FileFolder(executablePath) + "revedudod.ini";
+    const std::string beside = FileFolder(executablePath) + SetupFileName;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(beside, error))
+        return beside;
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    std::filesystem::path folder;
+    if (configHome && std::filesystem::path(configHome).is_absolute()) {
+        folder = configHome;
+    } else {
+        const char* home = std::getenv("HOME");
+        folder = std::filesystem::path(home ? home : "") / ".config";
+    }
+    return (folder / "revedudod" / SetupFileName).string();
+}
+
+StartupSetup StartupSetupFile(const std::string& executablePath, const std::vector<std::string>& arguments)
+{
+    StartupSetup setup{DefaultSetupPath(executablePath), false};
     for (const std::string& argument : arguments) {
         if (FileExtension(argument) == ".ini")
-            path = argument;
+            setup = {argument, true};
     }
-    return path;
+    return setup;
 }
 
 } // namespace rv

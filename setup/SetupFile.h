@@ -22,8 +22,18 @@ void LoadSetup(const std::string& path, MakePage& page);
 // cannot be created or written. The settings stay as they are either way.
 void SaveSetup(const std::string& path, const MakePage& page);
 
-// The setup file taken at start: the executable's folder + "revedudod.ini",
-// or the last argument whose extension is exactly ".ini".
-std::string StartupSetupPath(const std::string& executablePath, const std::vector<std::string>& arguments);
+// The setup file of this user: "revedudod.ini" beside the executable when it
+// is there (a portable copy), else $XDG_CONFIG_HOME/revedudod/revedudod.ini,
+// with $HOME/.config when that variable is unset, empty or not absolute.
+std::string DefaultSetupPath(const std::string& executablePath);
+
+// The setup file taken at start: the last argument whose extension is
+// exactly ".ini", else the default one. A default file that does not exist
+// is no error; a named one is.
+struct StartupSetup {
+    std::string path;
+    bool named = false;  // by the command line
+};
+StartupSetup StartupSetupFile(const std::string& executablePath, const std::vector<std::string>& arguments);
 
 } // namespace rv

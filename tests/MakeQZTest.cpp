@@ -508,7 +508,7 @@ TEST_F(MakeQZTest, OverflowInTheFirstSceneLeavesColour15)
 // and mask file, and the field values its head gives.
 MakeInputs ExampleInputs(const std::string& qzFile)
 {
-    const std::filesystem::path examples = std::filesystem::path(__FILE__).parent_path().parent_path() / "examples";
+    const std::filesystem::path examples = EXAMPLES_DIR;
     MakeInputs in;
     in.posFile = (examples / "lj-melt.dat").string();
     in.maskFile = (examples / "mask.dat").string();

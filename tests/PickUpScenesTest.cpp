@@ -75,7 +75,7 @@ TEST_F(PickScenes, AllScenesStepOneGiveTheInputByteForByte)
     EXPECT_EQ(rec.shell.opened.back(), out);
 }
 
-// Time0 + (From - 1) x Dt with a 64-bit significand, rounded once to double.
+// Time0 + (From - 1) x Dt and Dt x Step with a 64-bit significand, rounded once to double.
 TEST_F(PickScenes, TimesOfThePickedFile)
 {
     const struct {
@@ -87,6 +87,7 @@ TEST_F(PickScenes, TimesOfThePickedFile)
         {5.5, 0.5, 5, 1, 7.5, 0.5},
         {0.3, 0.2, 4, 1, 0.9, 0.2},  // in double arithmetic 0.3 + 3 x 0.2 is 0.90000000000000013
         {0.0, 0.1, 1, 3, 0.0, 0.30000000000000004},
+        {0.0, 0.005, 1, 6835, 0.0, 34.174999999999997},  // in double arithmetic 34.175000000000004
     };
     for (const auto& c : cases) {
         TQZHeader h = test::MakeHeader(1, 2, 0, 10);

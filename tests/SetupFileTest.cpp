@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,30 @@ namespace {
 using Lines = std::vector<std::string>;
 
 Lines AllItems() { return Lines(HeaderItems.begin(), HeaderItems.end()); }
+
+// Sets an environment variable for its lifetime and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv()
+    {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
 
 std::string BondLengths(const MakePage& page)
 {
@@ -184,20 +211,47 @@ TEST_F(SetupFileTest, ASaveThatFailsNamesTheFile)
 
 TEST(SetupFile, StartupChoice)
 {
+    test::TempDir dir;
+    const std::string program = dir.file("bin/revedudod");
+    std::filesystem::create_directories(dir.file("bin"));
+    ScopedEnv config("XDG_CONFIG_HOME", dir.file("config").c_str());
+    const std::string mine = dir.file("config/revedudod/revedudod.ini");
     struct Case {
         Lines arguments;
-        const char* want;
+        std::string want;
+        bool named;
     };
     const Case cases[] = {
-        {{}, "/opt/rv/revedudod.ini"},
-        {{"b.ini", "a.dat"}, "b.ini"},
-        {{"b.ini", "a.dat", "/x/c.ini"}, "/x/c.ini"},  // the last one wins
-        {{"S.INI"}, "/opt/rv/revedudod.ini"},          // letter case counts
-        {{"x.ini.dat", "dir.ini/file"}, "/opt/rv/revedudod.ini"},
+        {{}, mine, false},
+        {{"b.ini", "a.dat"}, "b.ini", true},
+        {{"b.ini", "a.dat", "/x/c.ini"}, "/x/c.ini", true},  // the last one wins
+        {{"S.INI"}, mine, false},                             // letter case counts
+        {{"x.ini.dat", "dir.ini/file"}, mine, false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(StartupSetupPath("/opt/rv/revedudod", c.arguments), c.want);
-    EXPECT_EQ(StartupSetupPath("revedudod", {}), "revedudod.ini");
+    for (const Case& c : cases) {
+        const StartupSetup got = StartupSetupFile(program, c.arguments);
+        EXPECT_EQ(got.path, c.want);
+        EXPECT_EQ(got.named, c.named);
+    }
+}
+
+// A portable copy keeps its file beside the program; otherwise the file is
+// the user's, in $XDG_CONFIG_HOME or ~/.config.
+TEST(SetupFile, DefaultPlace)
+{
+    test::TempDir dir;
+    const std::string program = dir.file("revedudod");
+    ScopedEnv home("HOME", dir.file("home").c_str());
+    {
+        ScopedEnv config("XDG_CONFIG_HOME", dir.file("config").c_str());
+        EXPECT_EQ(DefaultSetupPath(program), dir.file("config/revedudod/revedudod.ini"));
+    }
+    for (const char* unusable : {"", "relative/config"}) {
+        ScopedEnv config("XDG_CONFIG_HOME", unusable);
+        EXPECT_EQ(DefaultSetupPath(program), dir.file("home/.config/revedudod/revedudod.ini")) << unusable;
+    }
+    test::WriteText(dir.file("revedudod.ini"), "");
+    EXPECT_EQ(DefaultSetupPath(program), dir.file("revedudod.ini"));
 }
 
 } // namespace

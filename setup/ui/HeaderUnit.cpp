@@ -19,6 +19,8 @@
 #include <QScrollBar>
 #include <QUrl>
 
+#include <filesystem>
+
 namespace rv::ui {
 
 namespace {
@@ -29,7 +31,7 @@ const QString SetupFilter = QStringLiteral("INI File (*.ini)");
 
 THeaderForm::THeaderForm(MakePage& page, Notices& notices, FileDialogs& dialogs, std::string executablePath,
                          QWidget* parent)
-    : QWidget(parent, Qt::Window), page_(page), layout_(page.layout()), notices_(notices), dialogs_(dialogs),
+    : QWidget(parent, Qt::Tool), page_(page), layout_(page.layout()), notices_(notices), dialogs_(dialogs),
       executablePath_(std::move(executablePath))
 {
     UseWindowLook(*this);
@@ -147,12 +149,16 @@ void THeaderForm::LoadSetup(const std::string& path)
 
 void THeaderForm::FormCreate(const std::vector<std::string>& arguments)
 {
-    LoadSetup(StartupSetupPath(executablePath_, arguments));
+    const StartupSetup setup = StartupSetupFile(executablePath_, arguments);
+    // Without a setup file of its own the program starts with its built-in settings.
+    std::error_code error;
+    if (setup.named || std::filesystem::exists(setup.path, error))
+        LoadSetup(setup.path);
 }
 
 std::string THeaderForm::setupFileName() const
 {
-    return ChangeFileExtension(executablePath_, ".ini");
+    return DefaultSetupPath(executablePath_);
 }
 
 void THeaderForm::OpenSetupButtonClick()
@@ -167,8 +173,14 @@ void THeaderForm::SaveSetupButtonClick()
 {
     const auto chosen = dialogs_.ask(this, {FileQuestion::Kind::Save, {SetupFilter}, 0,
                                             QString::fromStdString(setupFileName())});
-    if (chosen)
-        act([&] { SaveSetup(chosen->toStdString(), page_); });
+    if (!chosen)
+        return;
+    const std::string path = chosen->toStdString();
+    // The user's setup folder may not exist yet; a folder that cannot be
+    // made shows as the file that cannot be created.
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    act([&] { SaveSetup(path, page_); });
 }
 
 void THeaderForm::DropFiles(const std::vector<std::string>& paths)

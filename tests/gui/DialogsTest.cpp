@@ -9,6 +9,7 @@
 #include "dialogs/MolSelectUnit.h"
 #include "dialogs/ProgressUnit.h"
 #include "dialogs/SceneSelectUnit.h"
+#include "dialogs/SizeGridView.h"
 #include "dialogs/WindowProgress.h"
 #include "fileops/FileOpFrame.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -52,12 +53,6 @@ public slots:
     void open(const QUrl& url) { urls << url; }
 };
 
-QString Cell(const QTableWidget& grid, int row, int column)
-{
-    const QTableWidgetItem* item = grid.item(row, column);
-    return item ? item->text() : QString();
-}
-
 } // namespace
 
 class DialogsTest : public QObject {
@@ -70,6 +65,7 @@ private slots:
     void progressBarAndCaptionOfEachRun();
 
     void sizeWindowShowsRowsAndReportsEdits();
+    void sizeWindowReachesFarRows();
 
     void dialogResults_data();
     void dialogResults();
@@ -90,6 +86,7 @@ void DialogsTest::progressRunStopsAtTheNextStep_data()
     QTest::addColumn<bool>("stopped");
     QTest::newRow("Cancel in step 4 of 10") << 10 << 4 << "click" << 4 << true;
     QTest::newRow("title-bar close in step 4 of 10") << 10 << 4 << "close" << 4 << true;
+    QTest::newRow("Escape in step 4 of 10") << 10 << 4 << "escape" << 4 << true;
     QTest::newRow("Cancel in the last step") << 10 << 10 << "click" << 10 << false;
     QTest::newRow("Cancel in the only step") << 1 << 1 << "click" << 1 << false;
 }
@@ -110,7 +107,10 @@ void DialogsTest::progressRunStopsAtTheNextStep()
         ++stepsDone;
         // The user's click arrives while the step runs; it is handled when
         // the run next lets events through.
-        if (k == stopDuring) {
+        if (k == stopDuring && how == "escape") {
+            // Escape reaches the window through its focused button.
+            QTimer::singleShot(0, form.CancelButton, [&] { QTest::keyClick(form.CancelButton, Qt::Key_Escape); });
+        } else if (k == stopDuring) {
             QObject* target = how == "click" ? static_cast<QObject*>(form.CancelButton) : &form;
             QMetaObject::invokeMethod(target, how.toLatin1().constData(), Qt::QueuedConnection);
         }
@@ -141,14 +141,15 @@ void DialogsTest::progressBarAndCaptionOfEachRun()
 void DialogsTest::sizeWindowShowsRowsAndReportsEdits()
 {
     TEditSizeForm form;
-    QTableWidget& grid = *form.SizeStringGrid;
+    TSizeGridView& grid = *form.SizeStringGrid;
+    QAbstractItemModel& model = *grid.model();
     auto titlesShown = [&] {
-        QCOMPARE(grid.horizontalHeaderItem(0)->text(), QStringLiteral("Atom Number"));
-        QCOMPARE(grid.horizontalHeaderItem(1)->text(), QStringLiteral("Size"));
+        QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Atom Number"));
+        QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Size"));
         QVERIFY(grid.horizontalHeader()->isVisible() || !form.isVisible());
     };
     QCOMPARE(form.windowTitle(), QStringLiteral("Edit Size"));
-    QCOMPARE(grid.rowCount(), 9);
+    QCOMPARE(form.rowCount(), 9);
     QCOMPARE(grid.columnWidth(0), 144);
     QCOMPARE(grid.columnWidth(1), 100);
     QCOMPARE(grid.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -158,22 +159,61 @@ void DialogsTest::sizeWindowShowsRowsAndReportsEdits()
     connect(&form, &TEditSizeForm::cellEdited, [&](int row, int column, const QString& text) { edits << std::make_tuple(row, column, text); });
 
     form.showRows(3, {{"1", "1.2"}, {"2,3", "0.6"}});
-    QCOMPARE(grid.rowCount(), 3);
-    QCOMPARE(Cell(grid, 1, 0), QStringLiteral("2,3"));
-    QCOMPARE(Cell(grid, 2, 1), QString());
+    QCOMPARE(form.rowCount(), 3);
+    QCOMPARE(form.cellText(2, 0), QStringLiteral("2,3"));
+    QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("2,3"));
+    QCOMPARE(form.cellText(3, 1), QString());
     QVERIFY(edits.isEmpty());  // filling is no edit
 
     // A cell the user typed into far down is emptied by the next rows.
     form.showRows(9, {{"1", "1.0"}});
-    grid.model()->setData(grid.model()->index(6, 1), QStringLiteral("2.5"));
+    model.setData(model.index(6, 1), QStringLiteral("2.5"));
     QCOMPARE(edits, (QList<std::tuple<int, int, QString>>{{7, 1, QStringLiteral("2.5")}}));
     form.showRows(9, {{"1-5", "1.0"}});
-    QCOMPARE(Cell(grid, 6, 1), QString());
-    QCOMPARE(Cell(grid, 0, 0), QStringLiteral("1-5"));
+    QCOMPARE(form.cellText(7, 1), QString());
+    QCOMPARE(form.cellText(1, 0), QStringLiteral("1-5"));
 
     form.showRows(0, {});
-    QCOMPARE(grid.rowCount(), 0);
+    QCOMPARE(form.rowCount(), 0);
     titlesShown();
+}
+
+// A molecule of 10^8 atoms: the grid holds its rows as data, and the cell
+// cursor still reaches the last row and edits it.
+void DialogsTest::sizeWindowReachesFarRows()
+{
+    constexpr int rows = 100'000'000;
+    TEditSizeForm form;
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.showRows(rows, {{"1-100000000", "1.0"}});
+    QCOMPARE(form.rowCount(), rows);
+    TSizeGridView& grid = *form.SizeStringGrid;
+    QAbstractItemModel& model = *grid.model();
+    QCOMPARE(model.rowCount(), 9);  // what the grid shows, not what it holds
+    grid.setFocus();
+    grid.setCurrentIndex(model.index(0, 1));
+
+    QList<std::tuple<int, int, QString>> edits;
+    connect(&form, &TEditSizeForm::cellEdited, [&](int row, int column, const QString& text) { edits << std::make_tuple(row, column, text); });
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(grid.currentIndex().row(), 8);
+    QTest::keyClick(&grid, Qt::Key_2);  // opens the cell's editor
+    QTest::keyClicks(QApplication::focusWidget(), ".5");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // commits a moment later
+    QTRY_COMPARE(edits, (QList<std::tuple<int, int, QString>>{{rows, 1, QStringLiteral("2.5")}}));
+
+    // Up past the top row shows the rows above; Ctrl+Home the first again.
+    for (int i = 0; i < 9; ++i)
+        QTest::keyClick(&grid, Qt::Key_Up);
+    QCOMPARE(grid.currentIndex().row(), 0);
+    QCOMPARE(model.index(0, 0).data().toString(), QString());
+    QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("1-100000000"));
+    QTest::keyClick(&grid, Qt::Key_PageDown);
+    QCOMPARE(grid.currentIndex().row(), 8);
+    QCOMPARE(model.index(8, 1).data().toString(), QString());
 }
 
 void DialogsTest::dialogResults_data()
@@ -256,6 +296,8 @@ void DialogsTest::moleculeDialogStartsInItsField()
     });
     form.exec();
     QCOMPARE(focused, form.MolEdit);
+    // The field explains its syntax.
+    QVERIFY(form.MolEdit->toolTip().contains(QStringLiteral("1-10,15,20-30")));
 }
 
 void DialogsTest::messageBoxes()

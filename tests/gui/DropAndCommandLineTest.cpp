@@ -5,6 +5,7 @@
 #include "tests/gui/GuiTestSupport.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
@@ -12,6 +13,8 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
+
+#include <functional>
 
 using namespace rv::ui;
 using namespace rv::ui::test;
@@ -47,6 +50,7 @@ private slots:
     void longNamesAreCut();
     void qzFileFirstOnTheCommandLine_data();
     void qzFileFirstOnTheCommandLine();
+    void noControlTakesADrop();
 };
 
 void DropAndCommandLineTest::oneFileGoesByThePoint_data()
@@ -210,6 +214,70 @@ void DropAndCommandLineTest::qzFileFirstOnTheCommandLine()
     QCOMPARE(main.PageControl->currentWidget(),
              posFile.isEmpty() ? static_cast<QWidget*>(main.FileProcessTabSheet) : main.MakeQZTabSheet);
     QCOMPARE(program.make().PosFileEdit->text(), resolve(posFile));
+}
+
+// A file manager's drag carries the names as text too. Wherever it is
+// dropped, on a field, a button, a label or the radio group, the window's
+// rules take it and no field pastes the text.
+void DropAndCommandLineTest::noControlTakesADrop()
+{
+    Program program;
+    program.start();
+    TMainForm& main = program.main();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    const QString dropped = QStringLiteral("/dropped/x.dat");
+    const std::unique_ptr<QMimeData> data(FileDropData({dropped}));
+    TMakeQZTabSheet& make = program.make();
+    TFileProcessTabSheet& sheet = program.fileProcess();
+    struct Page {
+        QWidget* sheet;
+        QList<QLineEdit*> fields;  // the one by default first, then those taken by the point
+        std::function<void()> fill;  // puts a name into every field
+    };
+    const Page pages[] = {
+        {&make,
+         {make.PosFileEdit, make.MaskFileEdit, make.QZFileEdit},
+         [&] {
+             for (rv::MakeField field : {rv::MakeField::PosFile, rv::MakeField::MaskFile, rv::MakeField::QZFile})
+                 program.page().setText(field, "/data/a.dat");
+         }},
+        {&sheet,
+         {sheet.InputFile1Edit, sheet.InputFile2Edit, sheet.OutputFileEdit},
+         [&] {
+             for (QLineEdit* field : {sheet.InputFile1Edit, sheet.InputFile2Edit, sheet.OutputFileEdit})
+                 field->setText(QStringLiteral("/data/a.dat"));
+         }},
+    };
+    for (const Page& page : pages) {
+        main.PageControl->setCurrentWidget(page.sheet);
+        const QList<QWidget*> controls = page.sheet->findChildren<QWidget*>();
+        QVERIFY(controls.size() > 10);
+        for (QWidget* control : controls) {
+            if (!control->isVisible())
+                continue;
+            page.fill();
+            const QPoint point = control->mapTo(&main, control->rect().center());
+            QVERIFY2(DeliverDrop(&main, point, data.get()), qPrintable(control->objectName()));
+            QLineEdit* target = page.fields.front();
+            if (page.fields.contains(control) && control != target)
+                target = static_cast<QLineEdit*>(control);
+            QVERIFY2(target->text() == dropped,
+                     qPrintable(control->objectName() + ' ' + control->metaObject()->className() + ": "
+                                + target->objectName() + " holds " + target->text()));
+        }
+    }
+
+    // The header layout window: a position file dropped anywhere is read.
+    THeaderForm& header = program.header();
+    header.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&header));
+    for (QWidget* control : header.findChildren<QWidget*>()) {
+        if (!control->isVisible())
+            continue;
+        program.page().setText(rv::MakeField::PosFile, "/data/a.dat");
+        QVERIFY2(DeliverDrop(control, control->rect().center(), data.get()), qPrintable(control->objectName()));
+        QCOMPARE(make.PosFileEdit->text(), dropped);
+    }
 }
 
 QTEST_MAIN(DropAndCommandLineTest)

@@ -157,6 +157,7 @@ private slots:
     void fileButtonsAskForQZFiles_data();
     void fileButtonsAskForQZFiles();
     void enterInAFieldRuns();
+    void radioGroupIsOneTabStopAtItsSelectedItem();
 
     void operationsGiveTheBytesOfQztool_data();
     void operationsGiveTheBytesOfQztool();
@@ -337,6 +338,40 @@ void FileProcessWindowTest::enterInAFieldRuns()
     QTest::keyClick(sheet.OutputFileButton, Qt::Key_Return);
     QCOMPARE(opened.size(), runs);
     QCOMPARE(page.program.desktop.dialogs.asked.size(), std::size_t(1));
+}
+
+// Tab and Shift+Tab reach the group once, at its selected item, whichever it
+// is; the arrow keys move the selection and the stop with it.
+void FileProcessWindowTest::radioGroupIsOneTabStopAtItsSelectedItem()
+{
+    Page page;
+    TFileProcessTabSheet& sheet = page.sheet();
+    TMainForm& main = page.program.main();
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    page.select(4);  // "QZ to pos. file": Input File 2 is disabled
+    auto name = [](QWidget* widget) {
+        const auto* item = qobject_cast<QAbstractButton*>(widget);
+        return item && !widget->objectName().endsWith("Button") ? item->text() : widget->objectName();
+    };
+
+    sheet.RunButton->setFocus();
+    QStringList order{name(QApplication::focusWidget())};
+    for (int i = 0; i < 7; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << name(QApplication::focusWidget());
+    }
+    // The page's tab bar sits between the last control and the first.
+    QCOMPARE(order, (QStringList{"RunButton", "qt_tabwidget_tabbar", "QZ to pos. file", "InputFile1Edit", "InputFile1Button",
+                                 "OutputFileEdit", "OutputFileButton", "RunButton"}));
+
+    sheet.ProcessButtons->button(4)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(sheet.selectedItem(), 5);
+    QCOMPARE(QApplication::focusWidget(), sheet.ProcessButtons->button(5));
+    sheet.InputFile1Edit->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), sheet.ProcessButtons->button(5));
 }
 
 void FileProcessWindowTest::operationsGiveTheBytesOfQztool_data()

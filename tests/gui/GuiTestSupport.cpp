@@ -4,6 +4,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QWindow>
 #include <QUrl>
 #include <QLineEdit>
 #include <QListWidget>
@@ -52,6 +53,8 @@ QByteArray Folder::read(const QString& name) const
 
 void Program::start(std::vector<std::string> arguments)
 {
+    // The user's own setup file stays out of the tests.
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(folder.path(QStringLiteral("config"))));
     windows = std::make_unique<AppWindows>(std::move(arguments), folder.executable(), desktop.services());
     windows->MainForm->show();
 }
@@ -107,15 +110,19 @@ QByteArray SetupText(const QStringList& lines)
     return text;
 }
 
-bool DeliverDrop(QWidget* target, QPoint point, const QMimeData* data)
+bool DeliverDrop(QWidget* window, QPoint point, const QMimeData* data)
 {
+    // The window system hands drags to the top-level window, which passes
+    // them to the widget under the point that takes drops.
+    QWindow* handle = window->window()->windowHandle();
+    const QPoint inWindow = window->mapTo(window->window(), point);
     const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
-    QDragEnterEvent enter(point, actions, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QDragMoveEvent move(point, actions, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &move);
-    QDropEvent drop(QPointF(point), actions, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
+    QDragEnterEvent enter(inWindow, actions, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &enter);
+    QDragMoveEvent move(inWindow, actions, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &move);
+    QDropEvent drop(QPointF(inWindow), actions, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &drop);
     return drop.isAccepted();
 }
 
@@ -126,6 +133,8 @@ QMimeData* FileDropData(const QStringList& paths)
         urls << QUrl::fromLocalFile(path);
     auto* data = new QMimeData;
     data->setUrls(urls);
+    // File managers send the names as text too, which a text field would paste.
+    data->setText(paths.join(QLatin1Char('\n')));
     return data;
 }
 

@@ -106,11 +106,13 @@ QStringList Entries(const QListWidget& list);
 // A setup file's text: the lines, each ended by CR LF.
 QByteArray SetupText(const QStringList& lines);
 
-// Delivers a drag that enters `target` at `point` and drops there, as the
-// window system does; true when the drop was taken.
-bool DeliverDrop(QWidget* target, QPoint point, const QMimeData* data);
+// Delivers a drag that enters the window of `widget` at `point` (in the
+// widget's coordinates) and drops there, through the window as the window
+// system does, so that the child under the point gets it first; true when
+// the drop was taken. The window must be shown.
+bool DeliverDrop(QWidget* widget, QPoint point, const QMimeData* data);
 
-// What the desktop's file manager drags: the files as URLs.
+// What the desktop's file manager drags: the files as URLs and as text.
 QMimeData* FileDropData(const QStringList& paths);
 
 } // namespace rv::ui::test

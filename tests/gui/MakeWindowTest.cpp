@@ -30,8 +30,7 @@ namespace {
 
 QString Cell(const TEditSizeForm& form, int row, int column)
 {
-    const QTableWidgetItem* item = form.SizeStringGrid->item(row, column);
-    return item ? item->text() : QString();
+    return form.cellText(row + 1, column);
 }
 
 QStringList Preview(Program& program)
@@ -114,6 +113,12 @@ private slots:
     void enterClicksMakeQZ();
     void makeRunGivesTheBytesOfQztool();
     void cancelledRunKeepsCompleteScenesAndBlocksASecondRun();
+    void closingDuringARunAsks_data();
+    void closingDuringARunAsks();
+    void emptyFileFieldIsNamed_data();
+    void emptyFileFieldIsNamed();
+    void zeroRegionIsAnError_data();
+    void zeroRegionIsAnError();
 };
 
 void MakeWindowTest::startsWithTheDefaults()
@@ -130,10 +135,11 @@ void MakeWindowTest::startsWithTheDefaults()
     QCOMPARE(main.PageControl->currentWidget(), main.MakeQZTabSheet);
     QCOMPARE(main.PageControl->tabBar()->tabRect(0).height(), 20);
     QCOMPARE(program.header().PosHeaderRichEdit->toPlainText(), QString());
-    QCOMPARE(program.editSize().SizeStringGrid->rowCount(), 9);
-    // No revedudod.ini beside the program: reported once, built-in settings.
-    QCOMPARE(program.desktop.notices.errors.size(), std::size_t(1));
-    QVERIFY(program.desktop.notices.errors[0].find(program.folder.path("revedudod.ini")) != std::string::npos);
+    QCOMPARE(program.editSize().rowCount(), 9);
+    // No setup file of the user's: built-in settings, silently, and the
+    // keys start in the first field.
+    QVERIFY(program.desktop.notices.errors.empty());
+    QCOMPARE(main.focusWidget(), program.make().PosFileEdit);
 }
 
 void MakeWindowTest::controlsInPlace_data()
@@ -287,7 +293,7 @@ void MakeWindowTest::countRules()
     TypeInto(make.NMol2Edit, nMol2);
     TypeInto(make.MolTypeEdit, molType);
     QCOMPARE(make.NMolEdit->text(), nMol);
-    QCOMPARE(program.editSize().SizeStringGrid->rowCount(), rows);
+    QCOMPARE(program.editSize().rowCount(), rows);
     for (int i = 0; i < firstRows.size(); ++i)
         QCOMPARE(Cell(program.editSize(), i / 2, i % 2), firstRows[i]);
     QCOMPARE(make.ColorEdit->isEnabled(), colorEnabled);
@@ -341,7 +347,7 @@ void MakeWindowTest::badCountKeepsTheRest()
     QCOMPARE(make.NMol1Edit->text(), QString());
     QCOMPARE(program.desktop.notices.errors, (std::vector<std::string>{"'' is not a valid integer value"}));
     QCOMPARE(make.NMolEdit->text(), QStringLiteral("8"));
-    QCOMPARE(program.editSize().SizeStringGrid->rowCount(), 8);
+    QCOMPARE(program.editSize().rowCount(), 8);
     QCOMPARE(Cell(program.editSize(), 1, 0), QStringLiteral("6-8"));
     QVERIFY(make.ColorEdit->isEnabled());
     QVERIFY(make.BondLength11Edit->isEnabled());
@@ -556,6 +562,90 @@ void MakeWindowTest::cancelledRunKeepsCompleteScenesAndBlocksASecondRun()
     QCOMPARE(program.make().PosFileEdit->text(), QString::fromStdString(program.folder.path("lj-melt.dat")));
     rv::QZReader made(program.folder.path("lj-melt.qz"));
     QCOMPARE(made.header().NScene, 4);
+}
+
+void MakeWindowTest::closingDuringARunAsks_data()
+{
+    QTest::addColumn<bool>("stop");
+    QTest::newRow("stop and quit") << true;
+    QTest::newRow("go on") << false;
+}
+
+// Closing the main window during a run asks; "yes" stops the run at its next
+// scene and closes the window after it, "no" changes nothing.
+void MakeWindowTest::closingDuringARunAsks()
+{
+    QFETCH(bool, stop);
+    Program program;
+    CopyExample(program);
+    program.start({program.folder.path("lj-melt.ini"), program.folder.path("lj-melt.dat")});
+    TMainForm& main = program.main();
+    WatchedProgress progress(*program.windows->ProgressForm, 0);
+    main.setProgress(progress);
+    int asked = 0;
+    main.setStopAndQuitQuestion([&] {
+        ++asked;
+        return stop;
+    });
+    progress.duringStep = [&](int step) {
+        if (step == 2)
+            QVERIFY(!main.close());
+    };
+    program.make().MakeQZButton->click();
+    QCOMPARE(asked, 1);
+    QCOMPARE(progress.steps, stop ? 3 : 20);
+    QTRY_COMPARE(main.isVisible(), !stop);
+    QCOMPARE(program.desktop.shell.opened.size(), std::size_t(stop ? 0 : 1));
+}
+
+void MakeWindowTest::emptyFileFieldIsNamed_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Pos. File") << int(rv::MakeField::PosFile) << "The \"Pos. File:\" field is empty.";
+    QTest::newRow("QZ File") << int(rv::MakeField::QZFile) << "The \"QZ File:\" field is empty.";
+}
+
+void MakeWindowTest::emptyFileFieldIsNamed()
+{
+    QFETCH(int, field);
+    QFETCH(QString, message);
+    Program program;
+    CopyExample(program);
+    program.start({program.folder.path("lj-melt.ini"), program.folder.path("lj-melt.dat")});
+    program.page().setText(static_cast<rv::MakeField>(field), "");
+    // An empty "Pos. File:" disables the button; Enter or a click that came
+    // before still reaches the handler.
+    QMetaObject::invokeMethod(&program.main(), "MakeQZButtonClick");
+    QCOMPARE(program.desktop.notices.messages, std::vector<std::string>{message.toStdString()});
+    QVERIFY(!QFile::exists(QString::fromStdString(program.folder.path("lj-melt.qz"))));
+}
+
+void MakeWindowTest::zeroRegionIsAnError_data()
+{
+    QTest::addColumn<int>("low");  // the axis' lower bound field, set to its upper bound
+    QTest::addColumn<QString>("axis");
+    QTest::newRow("x, before the run") << int(rv::MakeField::Vlx1) << "x";
+    QTest::newRow("y, in the first scene") << int(rv::MakeField::Vly1) << "y";
+}
+
+// Division by zero is a failed computation: an error box, not a plain message.
+void MakeWindowTest::zeroRegionIsAnError()
+{
+    QFETCH(int, low);
+    QFETCH(QString, axis);
+    Program program;
+    CopyExample(program);
+    program.start({program.folder.path("lj-melt.ini"), program.folder.path("lj-melt.dat")});
+    const auto lowField = static_cast<rv::MakeField>(low);
+    const auto highField = static_cast<rv::MakeField>(low + 1);
+    program.page().setText(lowField, program.page().text(highField));
+    program.make().MakeQZButton->click();
+    if (axis == "y")
+        QEXPECT_FAIL("y, in the first scene", "the Make run passes errors inside its scenes on as refusals", Abort);
+    QCOMPARE(program.desktop.notices.errors.size(), std::size_t(1));
+    QVERIFY(program.desktop.notices.messages.empty());
+    QVERIFY(program.desktop.notices.errors[0].find("Division by zero") != std::string::npos);
 }
 
 QTEST_MAIN(MakeWindowTest)

@@ -7,6 +7,8 @@
 #include "tests/gui/GuiTestSupport.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -60,6 +62,7 @@ private slots:
     void sixWindows();
     void startupSetupFile_data();
     void startupSetupFile();
+    void setupDialogsPresetTheUsersFile();
     void commandLine_data();
     void commandLine();
     void dropsOnTheMainWindow_data();
@@ -83,6 +86,12 @@ void StartupTest::sixWindows()
         QCOMPARE(window->isVisible(), window == windows.MainForm.get());
         QCOMPARE(window->testAttribute(Qt::WA_QuitOnClose), window == windows.MainForm.get());
     }
+    // Tool windows of the main window: above it, no task-bar entries.
+    for (QWidget* tool : {static_cast<QWidget*>(windows.HeaderForm.get()), static_cast<QWidget*>(windows.ProgressForm.get()),
+                          static_cast<QWidget*>(windows.EditSizeForm.get())}) {
+        QCOMPARE(tool->windowType(), Qt::Tool);
+        QCOMPARE(tool->parentWidget(), windows.MainForm.get());
+    }
     const QIcon icon = AppIcon();
     QVERIFY(!icon.isNull());
     QVERIFY(icon.availableSizes().contains(QSize(16, 16)));
@@ -91,16 +100,24 @@ void StartupTest::sixWindows()
 
 void StartupTest::startupSetupFile_data()
 {
+    // "config/revedudod/revedudod.ini": the user's file in $XDG_CONFIG_HOME.
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("loaded");  // the setup file loaded; empty: none
-    QTest::newRow("the file beside the program") << QStringList{"revedudod.ini"} << QStringList{} << "revedudod.ini";
+    QTest::addColumn<bool>("reported");   // a missing file reported
+    const QString mine = QStringLiteral("config/revedudod/revedudod.ini");
+    QTest::newRow("the user's file") << QStringList{mine} << QStringList{} << mine << false;
+    QTest::newRow("a portable copy's file beside the program")
+        << QStringList{"revedudod.ini", mine} << QStringList{} << "revedudod.ini" << false;
     QTest::newRow("a setup file named on the command line")
-        << QStringList{"revedudod.ini", "b.ini"} << QStringList{"b.ini"} << "b.ini";
-    QTest::newRow("the last of two") << QStringList{"a.ini", "b.ini"} << QStringList{"a.ini", "b.ini"} << "b.ini";
-    QTest::newRow(".INI in capitals is passed over")
-        << QStringList{"revedudod.ini", "S.INI"} << QStringList{"S.INI"} << "revedudod.ini";
-    QTest::newRow("no file: built-in settings") << QStringList{} << QStringList{} << "";
+        << QStringList{mine, "b.ini"} << QStringList{"b.ini"} << "b.ini" << false;
+    QTest::newRow("the last of two") << QStringList{"a.ini", "b.ini"} << QStringList{"a.ini", "b.ini"} << "b.ini"
+                                     << false;
+    QTest::newRow(".INI in capitals is passed over") << QStringList{mine, "S.INI"} << QStringList{"S.INI"} << mine
+                                                     << false;
+    QTest::newRow("no file: built-in settings, silently") << QStringList{} << QStringList{} << "" << false;
+    QTest::newRow("a named file that is missing is reported")
+        << QStringList{mine} << QStringList{"gone.ini"} << "" << true;
 }
 
 void StartupTest::startupSetupFile()
@@ -108,19 +125,20 @@ void StartupTest::startupSetupFile()
     QFETCH(QStringList, files);
     QFETCH(QStringList, arguments);
     QFETCH(QString, loaded);
+    QFETCH(bool, reported);
     Program program;
+    QDir().mkpath(QString::fromStdString(program.folder.path("config/revedudod")));
     WriteFiles(program, files);
     program.start(Arguments(InFolder(program, arguments)));
     THeaderForm& header = program.header();
     TMakeQZTabSheet& make = program.make();
+    QCOMPARE(program.desktop.notices.errors.size(), std::size_t(reported ? 1 : 0));
     if (loaded.isEmpty()) {
-        QCOMPARE(program.desktop.notices.errors.size(), std::size_t(1));
         QCOMPARE(Entries(*header.HeaderListBox), QStringList());
         QCOMPARE(Entries(*header.NonHeaderListBox).size(), 12);
         QCOMPARE(make.BondLength11Edit->text(), QStringLiteral("2.000"));
         QCOMPARE(make.BondLength22Edit->text(), QStringLiteral("4.000"));
     } else {
-        QVERIFY(program.desktop.notices.errors.empty());
         QCOMPARE(Entries(*header.HeaderListBox), (QStringList{"Num. of Scenes", loaded}));
         // A file without bond-length lines leaves the fields empty.
         QCOMPARE(make.BondLength11Edit->text(), QString());
@@ -129,6 +147,23 @@ void StartupTest::startupSetupFile()
     QVERIFY(!make.MakeQZButton->isEnabled());
     QCOMPARE(header.PosHeaderRichEdit->toPlainText(), QString());
     QVERIFY(!header.Center0CheckBox->isChecked());
+}
+
+// Open Setup and Save Setup start at the user's file; saving makes its folder.
+void StartupTest::setupDialogsPresetTheUsersFile()
+{
+    Program program;
+    program.start();
+    THeaderForm& header = program.header();
+    const QString mine = QString::fromStdString(program.folder.path("config/revedudod/revedudod.ini"));
+    program.desktop.dialogs.answers = {mine, mine};
+    header.SaveSetupButton->click();
+    QVERIFY(program.desktop.notices.errors.empty());
+    QVERIFY(QFile::exists(mine));
+    header.OpenSetupButton->click();
+    QCOMPARE(program.desktop.dialogs.asked.size(), std::size_t(2));
+    for (const FileQuestion& question : program.desktop.dialogs.asked)
+        QCOMPARE(question.preset, mine);
 }
 
 void StartupTest::commandLine_data()

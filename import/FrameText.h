@@ -1,0 +1,26 @@
+#pragma once
+// Helpers the trajectory readers share: numbers of one word, parsed with the
+// position-file grammar, and messages that name the file, the line and the frame.
+#include <string>
+#include <string_view>
+
+namespace rv {
+
+bool WordToReal(std::string_view word, double& value);
+bool WordToInt(std::string_view word, int& value);
+
+// Where a reader is: the file, the frame (from 1) and the line (from 1).
+struct FramePlace {
+    const std::string& path;
+    int frame;
+    long long line;
+};
+
+// FileError "<path>, frame <k>, line <n>: <what>".
+[[noreturn]] void ThrowBadFrame(const FramePlace& place, std::string_view what);
+
+// The word as a number, or FileError quoting it.
+double RealAt(const FramePlace& place, std::string_view word);
+int IntAt(const FramePlace& place, std::string_view word);
+
+} // namespace rv

@@ -1,0 +1,157 @@
+#include "import/GroReader.h"
+
+#include "import/FrameText.h"
+
+#include <fmt/format.h>
+
+namespace rv {
+namespace {
+
+// The atom line's columns before the coordinates.
+constexpr std::size_t ResidueNumberEnd = 5, ResidueNameEnd = 10, CoordinatesStart = 20;
+
+std::string_view Trimmed(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    const std::size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+} // namespace
+
+GroReader::GroReader(const std::string& path) : lines_(path) {}
+
+void GroReader::fail(std::string_view what) const
+{
+    ThrowBadFrame({lines_.path(), framesDone_ + 1, lines_.lineNumber()}, what);
+}
+
+bool GroReader::nextLine(std::string_view& line)
+{
+    if (lines_.next(line))
+        return true;
+    endedInside_ = true;
+    return false;
+}
+
+// The title (its "t=" gives the time) and the atom count line.
+bool GroReader::readTitleAndCount(std::optional<double>& time, long long& count)
+{
+    std::string_view title;
+    do {
+        if (!lines_.next(title))
+            return false;  // the clean end; blank lines may follow the last frame
+    } while (Trimmed(title).empty());
+    time.reset();
+    if (const std::size_t t = title.find("t="); t != std::string_view::npos) {
+        Words words(title.substr(t + 2));
+        std::string_view w;
+        double value = 0;
+        if (words.next(w) && WordToReal(w, value))
+            time = value;
+    }
+    std::string_view countLine;
+    if (!nextLine(countLine))
+        return false;
+    count = IntAt({lines_.path(), framesDone_ + 1, lines_.lineNumber()}, Trimmed(countLine));
+    if (count < 0)
+        fail("the number of atoms is negative.");
+    return true;
+}
+
+Box GroReader::readBox(std::string_view line) const
+{
+    const FramePlace at{lines_.path(), framesDone_ + 1, lines_.lineNumber()};
+    Words words(line);
+    std::array<double, 9> v{};
+    std::size_t n = 0;
+    std::string_view w;
+    while (n < v.size() && words.next(w))
+        v[n++] = RealAt(at, w);
+    if (n != 3 && n != 9)
+        ThrowBadFrame(at, fmt::format("the box line holds {} numbers; it needs 3 (or 9 for a triclinic box).", n));
+    if (n == 9 && (v[3] != 0 || v[4] != 0 || v[5] != 0 || v[6] != 0 || v[7] != 0 || v[8] != 0))
+        ThrowBadFrame(at, "the box is triclinic; only orthogonal boxes can be made into QZ files.");
+    return Box{{0, 0, 0}, {v[0], v[1], v[2]}};
+}
+
+bool GroReader::readFrame(Frame& frame)
+{
+    endedInside_ = false;
+    std::optional<double> time;
+    long long count = 0;
+    if (!readTitleAndCount(time, count))
+        return false;
+    const bool first = framesDone_ == 0;
+    if (!first && count != static_cast<long long>(atoms_.size()))
+        fail(fmt::format("the frame has {} atoms, the first frame has {}; every frame must hold the same atoms.",
+                         count, atoms_.size()));
+    const auto n = static_cast<std::size_t>(count);
+    if (first) {
+        atoms_ = {};
+        atoms_.ids.resize(n);
+        atoms_.molecules.resize(n);
+        atoms_.resnames.resize(n);
+    }
+    frame.positions.resize(n);
+    int residue = 0;
+    std::string lastResidueText;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::string_view line;
+        if (!nextLine(line))
+            return false;
+        const FramePlace at{lines_.path(), framesDone_ + 1, lines_.lineNumber()};
+        if (fieldWidth_ == 0) {
+            // Coordinates are fixed columns whose width follows their decimals.
+            const std::size_t p1 = line.find('.', CoordinatesStart);
+            const std::size_t p2 = p1 == std::string_view::npos ? p1 : line.find('.', p1 + 1);
+            if (p2 == std::string_view::npos)
+                ThrowBadFrame(at, "the atom line has no coordinates.");
+            fieldWidth_ = static_cast<int>(p2 - p1);
+        }
+        const std::size_t w = static_cast<std::size_t>(fieldWidth_);
+        if (line.size() < CoordinatesStart + 3 * w)
+            ThrowBadFrame(at, fmt::format("the atom line is {} characters long; x y z need {} (does the frame hold "
+                                          "fewer atom lines than its count {}?).", line.size(),
+                                          CoordinatesStart + 3 * w, count));
+        for (std::size_t axis = 0; axis < 3; ++axis)
+            frame.positions[i][axis] = RealAt(at, Trimmed(line.substr(CoordinatesStart + axis * w, w)));
+        if (first) {
+            atoms_.ids[i] = static_cast<int>(i) + 1;
+            // A residue starts where the residue number or name changes.
+            const std::string_view residueText = line.substr(0, ResidueNameEnd);
+            if (i == 0 || residueText != lastResidueText) {
+                ++residue;
+                lastResidueText = std::string(residueText);
+            }
+            atoms_.molecules[i] = residue;
+            atoms_.resnames[i] = std::string(Trimmed(line.substr(ResidueNumberEnd, ResidueNameEnd - ResidueNumberEnd)));
+        }
+    }
+    std::string_view boxLine;
+    if (!nextLine(boxLine))
+        return false;
+    frame.box = readBox(boxLine);
+    frame.time = time;
+    ++framesDone_;
+    return true;
+}
+
+bool GroReader::skipFrame()
+{
+    endedInside_ = false;
+    std::optional<double> time;
+    long long count = 0;
+    if (!readTitleAndCount(time, count))
+        return false;
+    if (!lines_.skipLines(count + 1)) {  // the atom lines and the box line
+        endedInside_ = true;
+        return false;
+    }
+    ++framesDone_;
+    return true;
+}
+
+} // namespace rv

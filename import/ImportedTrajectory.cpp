@@ -1,0 +1,177 @@
+#include "import/ImportedTrajectory.h"
+
+#include "common/Errors.h"
+#include "import/AtomSelection.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <map>
+
+namespace rv {
+
+const std::vector<std::string>& ImportedHeadLayout()
+{
+    static const std::vector<std::string> layout = {
+        std::string(ItemMolType),     std::string(ItemNMol1),       std::string(ItemNMol2),
+        std::string(ItemNScene),      std::string(ItemRegionSizeX), std::string(ItemRegionSizeY),
+        std::string(ItemRegionSizeZ), std::string(ItemInitialTime), std::string(ItemTimeStep),
+    };
+    return layout;
+}
+
+ImportedTrajectory::ImportedTrajectory(std::unique_ptr<TrajectoryReader> reader, const ImportOptions& options)
+    : reader_(std::move(reader)), boxOverride_(options.box), scale_(options.scale), stepTime_(options.dt)
+{
+    if (!(scale_ > 0))
+        throw Refusal(fmt::format("--scale {} is not a positive factor.", scale_));
+    if (!reader_->readFrame(frames_[0]))
+        throw Refusal(fmt::format("{} holds no complete frame.", reader_->path()));
+    pending_ = 1;
+    const std::optional<Box> box = boxOf(frames_[0]);
+    if (!box)
+        throw Refusal(fmt::format("{} gives no box; give it with --box LX,LY,LZ.", reader_->path()));
+    for (int axis = 0; axis < 3; ++axis) {
+        firstSize_[axis] = (box->hi[axis] - box->lo[axis]) * scale_;
+        if (!(firstSize_[axis] > 0))
+            throw Refusal(fmt::format("{}: the box of the first frame is empty on {}.", reader_->path(), "xyz"[axis]));
+    }
+    minSize_ = maxSize_ = firstSize_;
+    centred_ = std::ranges::all_of(std::array{0, 1, 2},
+                                   [&](int axis) { return box->lo[axis] + box->hi[axis] == 0; });
+    time0_ = frameTime(frames_[0], 0);
+    decideOrder(options);
+    // The second frame gives the time between frames.
+    if (reader_->readFrame(frames_[1])) {
+        pending_ = 2;
+        dt_ = frameTime(frames_[1], 1) - time0_;
+    }
+}
+
+std::optional<Box> ImportedTrajectory::boxOf(const Frame& frame) const
+{
+    if (boxOverride_)
+        return Box{{0, 0, 0}, *boxOverride_};
+    return frame.box;
+}
+
+// A LAMMPS frame counts steps; other frames carry their time, or get the
+// time step per frame.
+double ImportedTrajectory::frameTime(const Frame& frame, int index) const
+{
+    if (frame.time)
+        return reader_->format() == TrajectoryFormat::LammpsDump ? *frame.time * stepTime_ : *frame.time;
+    return index * stepTime_;
+}
+
+void ImportedTrajectory::decideOrder(const ImportOptions& options)
+{
+    const AtomTable& atoms = reader_->atoms();
+    const std::size_t n = atoms.size();
+    if (n > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        throw Refusal(fmt::format("{} holds {} atoms, more than a QZ file can number.", reader_->path(), n));
+    const std::vector<bool> first = options.group1.empty() ? std::vector<bool>(n, true)
+                                                           : SelectAtoms(atoms, options.group1);
+    order_.clear();
+    order_.reserve(n);
+    if (!options.molecules) {
+        for (bool group : {true, false})
+            for (std::size_t i = 0; i < n; ++i)
+                if (first[i] == group)
+                    order_.push_back(static_cast<int>(i));
+        nMol1_ = static_cast<int>(std::ranges::count(first, true));
+        nMol2_ = static_cast<int>(n) - nMol1_;
+        molType_ = 0;
+        return;
+    }
+    if (atoms.molecules.empty())
+        throw Refusal(fmt::format("--molecules: {} tells no molecules (a LAMMPS mol column or .gro residues).",
+                                  reader_->path()));
+    // Molecules in the order they first appear, their atoms in reader order.
+    std::map<int, std::size_t> indexOfMolecule;
+    std::vector<std::vector<int>> members;
+    std::vector<int> moleculeIds;
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto [it, added] = indexOfMolecule.try_emplace(atoms.molecules[i], members.size());
+        if (added) {
+            members.emplace_back();
+            moleculeIds.push_back(atoms.molecules[i]);
+        }
+        members[it->second].push_back(static_cast<int>(i));
+    }
+    const std::size_t size = members.empty() ? 0 : members.front().size();
+    std::vector<bool> moleculeFirst(members.size());
+    for (std::size_t m = 0; m < members.size(); ++m) {
+        if (members[m].size() != size)
+            throw Refusal(fmt::format("--molecules: molecule {} has {} atoms, molecule {} has {}; QZ molecules all "
+                                      "have the same number of atoms.", moleculeIds.front(), size, moleculeIds[m],
+                                      members[m].size()));
+        moleculeFirst[m] = first[static_cast<std::size_t>(members[m].front())];
+        for (int atom : members[m])
+            if (first[static_cast<std::size_t>(atom)] != moleculeFirst[m])
+                throw Refusal(fmt::format("--group1 {} takes only part of molecule {}; with --molecules it must take "
+                                          "whole molecules.", options.group1, moleculeIds[m]));
+    }
+    for (bool group : {true, false})
+        for (std::size_t m = 0; m < members.size(); ++m)
+            if (moleculeFirst[m] == group)
+                order_.insert(order_.end(), members[m].begin(), members[m].end());
+    molType_ = static_cast<int>(size);
+    nMol1_ = static_cast<int>(std::ranges::count(moleculeFirst, true));
+    nMol2_ = static_cast<int>(members.size()) - nMol1_;
+}
+
+std::vector<HeadValue> ImportedTrajectory::headValues(int nScene) const
+{
+    const std::vector<std::string>& items = ImportedHeadLayout();
+    auto integer = [&](std::size_t i, int v) { return HeadValue{items[i], HeadNumber::Integer, true, v, 0}; };
+    auto real = [&](std::size_t i, double v) { return HeadValue{items[i], HeadNumber::Real, true, 0, v}; };
+    return {integer(0, molType_), integer(1, nMol1_),        integer(2, nMol2_),
+            integer(3, nScene),   real(4, firstSize_[0]),    real(5, firstSize_[1]),
+            real(6, firstSize_[2]), real(7, time0_),         real(8, dt_)};
+}
+
+bool ImportedTrajectory::nextScene()
+{
+    if (pending_ == 0)
+        return false;
+    const Frame& frame = frames_[next_];
+    const std::optional<Box> box = boxOf(frame);
+    if (!box)
+        throw FileError(fmt::format("{}, frame {}: the frame gives no box.", reader_->path(), scenesRead_ + 1));
+    std::array<double, 3> origin{};
+    for (int axis = 0; axis < 3; ++axis) {
+        origin[axis] = centred_ ? (box->lo[axis] + box->hi[axis]) * 0.5 : box->lo[axis];
+        const double size = (box->hi[axis] - box->lo[axis]) * scale_;
+        minSize_[axis] = std::min(minSize_[axis], size);
+        maxSize_[axis] = std::max(maxSize_[axis], size);
+    }
+    out_.resize(order_.size());
+    for (std::size_t j = 0; j < order_.size(); ++j) {
+        const auto& p = frame.positions[static_cast<std::size_t>(order_[j])];
+        for (int axis = 0; axis < 3; ++axis)
+            out_[j][axis] = (p[axis] - origin[axis]) * scale_;
+    }
+    ++scenesRead_;
+    // The frame handed on makes room for the one after the next.
+    if (!(pending_ == 2 && reader_->readFrame(frames_[next_])))
+        --pending_;
+    next_ = 1 - next_;
+    return true;
+}
+
+std::vector<std::string> ImportedTrajectory::closingNotices() const
+{
+    std::vector<std::string> notices;
+    if (reader_->endedInsideFrame())
+        notices.push_back(fmt::format("{} ends inside frame {}; the {} complete frame{} before it were kept.",
+                                      reader_->path(), reader_->framesDone() + 1, reader_->framesDone(),
+                                      reader_->framesDone() == 1 ? "" : "s"));
+    if (minSize_ != maxSize_)
+        notices.push_back(fmt::format("The box changed during the run: x {} to {}, y {} to {}, z {} to {}; the head "
+                                      "holds the first frame's box.", minSize_[0], maxSize_[0], minSize_[1],
+                                      maxSize_[1], minSize_[2], maxSize_[2]));
+    return notices;
+}
+
+} // namespace rv

@@ -1,0 +1,86 @@
+#pragma once
+// A trajectory as QZ files want it: atoms reordered so the first group comes
+// first (whole molecules with --molecules), coordinates moved so the box
+// starts at 0 (or stays centred on the origin) and scaled, times from the
+// file or the time step. It reads one frame ahead, so the time step between
+// frames is known before the first scene is handed on; memory holds two frames.
+#include "import/Trajectory.h"
+#include "make/PosHead.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rv {
+
+struct ImportOptions {
+    std::string group1{};  // selection of the first group; empty: every atom
+    bool molecules = false;
+    double dt = 1.0;      // time of one LAMMPS step, or between frames that carry no time
+    std::optional<std::array<double, 3>> box{};  // replaces the box of every frame
+    double scale = 1.0;
+};
+
+// The items of the head an imported position file carries, in its order.
+const std::vector<std::string>& ImportedHeadLayout();
+
+class ImportedTrajectory {
+public:
+    // Reads the first two frames and decides the layout. Throws Refusal for
+    // options that do not fit the file, FileError for a bad file, and Refusal
+    // when the file holds no complete frame.
+    ImportedTrajectory(std::unique_ptr<TrajectoryReader> reader, const ImportOptions& options);
+
+    const std::string& path() const { return reader_->path(); }
+    TrajectoryFormat format() const { return reader_->format(); }
+
+    int molType() const { return molType_; }
+    int nMol1() const { return nMol1_; }
+    int nMol2() const { return nMol2_; }
+    bool centred() const { return centred_; }
+    // The first frame's box, scaled.
+    const std::array<double, 3>& regionSize() const { return firstSize_; }
+    double time0() const { return time0_; }
+    double dt() const { return dt_; }
+
+    // The head values for `nScene` scenes, item by item of ImportedHeadLayout().
+    std::vector<HeadValue> headValues(int nScene) const;
+
+    // The next frame's coordinates, x y z per atom in QZ order; false when no
+    // complete frame is left.
+    bool nextScene();
+    const std::vector<std::array<double, 3>>& scene() const { return out_; }
+    int scenesRead() const { return scenesRead_; }
+
+    // What the user should hear after the last scene: the file ending inside
+    // a frame, a box that changed. Empty when there is nothing to say.
+    std::vector<std::string> closingNotices() const;
+
+private:
+    void decideOrder(const ImportOptions& options);
+    std::optional<Box> boxOf(const Frame& frame) const;
+    double frameTime(const Frame& frame, int index) const;
+
+    std::unique_ptr<TrajectoryReader> reader_;
+    std::optional<std::array<double, 3>> boxOverride_;
+    double scale_ = 1.0;
+    double stepTime_ = 1.0;
+
+    // Frames read and not yet handed on: frames_[next_], then the other one.
+    std::array<Frame, 2> frames_;
+    int next_ = 0;
+    int pending_ = 0;
+    std::vector<int> order_;  // QZ atom j is the reader's atom order_[j]
+    std::vector<std::array<double, 3>> out_;
+
+    int molType_ = 0, nMol1_ = 0, nMol2_ = 0;
+    bool centred_ = false;
+    std::array<double, 3> firstSize_{};
+    std::array<double, 3> minSize_{}, maxSize_{};
+    double time0_ = 0, dt_ = 0;
+    int scenesRead_ = 0;
+};
+
+} // namespace rv

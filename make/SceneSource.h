@@ -1,0 +1,27 @@
+#pragma once
+// Scenes that reach a Make run from somewhere other than the position file's
+// text: a trajectory reader hands its frames straight to the run.
+#include "make/MoleculeGroups.h"
+#include "make/PosTextReader.h"
+#include "qzformat/QZRecords.h"
+
+#include <span>
+
+namespace rv {
+
+class SceneSource {
+public:
+    virtual ~SceneSource() = default;
+    // Puts the coordinates of scene `scene` (from 1) into X, Y, Z of
+    // `atoms`, in hundredths, leaving the colours alone. Throws FileError
+    // naming the input and the scene, Refusal for a value that does not fit.
+    virtual void readScene(int scene, std::span<TAtomRecord> atoms) = 0;
+};
+
+// ReadScene for a scene source: the coordinates from `source`, the second
+// group's colours from the mask file or the default colour, as ReadScene
+// gives them.
+void ReadSourceScene(int scene, SceneSource& source, PosTextReader* mask, int defaultColor,
+                     const MoleculeGroups& groups, std::span<TAtomRecord> atoms);
+
+} // namespace rv

@@ -1,0 +1,59 @@
+#pragma once
+// A QZ file opened for scenes by number: where scene k lies follows from the
+// header alone, so opening reads only the front of the file and a scene is
+// one positioned read, whatever the number of scenes.
+#include "qzformat/QZRecords.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace rv {
+
+class QZSceneFile {
+public:
+    // Reads signature, header and size table. Refuses what QZReader refuses
+    // ("<path> is not QZ file!", a damaged header, a file ending inside its
+    // size table) with the same exceptions.
+    explicit QZSceneFile(std::string path);
+    ~QZSceneFile();
+    QZSceneFile(const QZSceneFile&) = delete;
+    QZSceneFile& operator=(const QZSceneFile&) = delete;
+
+    const std::string& path() const { return path_; }
+    QZWidth width() const { return width_; }
+    const TQZHeader& header() const { return header_; }
+    const std::vector<double>& sizes() const { return sizes_; }
+
+    // Scenes wholly on disk, at most the NScene the header announces; fewer
+    // for a file whose writing stopped or is still going on.
+    int completeScenes() const { return completeScenes_; }
+    bool complete() const { return completeScenes_ == header_.NScene; }
+
+    // Looks at the file's length again, for a file that is still growing.
+    void refresh();
+
+    // Byte offset of scene k (from 1).
+    std::int64_t sceneOffset(int k) const;
+
+    // Reads scene k (1 to completeScenes()) into buffers of AtomsPerScene and
+    // NBond records. Throws FileError naming the file and the scene when k is
+    // not a complete scene or the read fails.
+    void readScene(int k, std::span<TAtomRecord> atoms, std::span<TBondRecord> bonds);
+
+private:
+    template <typename Record, typename Decode>
+    void readRecords(std::int64_t offset, std::span<Record> records, int recordBytes, Decode decode);
+    void readBlock(std::int64_t offset, std::int64_t bytes, std::uint8_t* into) const;
+
+    std::string path_;
+    int fd_ = -1;
+    QZWidth width_ = QZWidth::QZ32;
+    TQZHeader header_;
+    std::vector<double> sizes_;
+    int completeScenes_ = 0;
+    std::vector<std::uint8_t> block_;  // bytes of records on their way to being decoded
+};
+
+} // namespace rv

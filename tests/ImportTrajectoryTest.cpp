@@ -1,0 +1,183 @@
+// A trajectory made ready for a QZ file: groups, molecules, the box origin,
+// scale and times, and the notices after the last scene.
+#include "ImportFixtures.h"
+#include "TestSupport.h"
+#include "common/Errors.h"
+#include "import/ImportedTrajectory.h"
+
+#include <gtest/gtest.h>
+
+namespace rv::test {
+namespace {
+
+ImportedTrajectory Open(const std::string& path, const ImportOptions& options = {})
+{
+    return ImportedTrajectory(OpenTrajectory(path, std::nullopt), options);
+}
+
+// A small LAMMPS dump: one frame per entry of `frames`, each the atom lines
+// after "ITEM: ATOMS <columns>", in a box from lo to hi.
+std::string Dump(const std::string& columns, const std::vector<std::string>& frames, double lo = 0, double hi = 10)
+{
+    std::string text;
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        const auto lines = std::count(frames[f].begin(), frames[f].end(), '\n');
+        text += "ITEM: TIMESTEP\n" + std::to_string(100 * (f + 1)) + "\nITEM: NUMBER OF ATOMS\n" +
+                std::to_string(lines) + "\nITEM: BOX BOUNDS pp pp pp\n";
+        for (int axis = 0; axis < 3; ++axis)
+            text += std::to_string(lo) + " " + std::to_string(hi) + "\n";
+        text += "ITEM: ATOMS " + columns + "\n" + frames[f];
+    }
+    return text;
+}
+
+TEST(ImportTrajectory, FirstGroupComesFirst)
+{
+    ImportedTrajectory t = Open(ImportFixture("lj-melt.dump"), {.group1 = "type:2"});
+    EXPECT_EQ(t.molType(), 0);
+    EXPECT_EQ(t.nMol1(), 96);
+    EXPECT_EQ(t.nMol2(), 160);
+    ASSERT_TRUE(t.nextScene());
+    auto reader = OpenTrajectory(ImportFixture("lj-melt.dump"), std::nullopt);
+    Frame frame;
+    ASSERT_TRUE(reader->readFrame(frame));
+    EXPECT_EQ(t.scene()[0], frame.positions[160]);   // id 161, the first of type 2
+    EXPECT_EQ(t.scene()[95], frame.positions[255]);  // id 256
+    EXPECT_EQ(t.scene()[96], frame.positions[0]);    // id 1, the first of the rest
+}
+
+TEST(ImportTrajectory, TimesComeFromTheStepsOrTheFrames)
+{
+    ImportedTrajectory lammps = Open(ImportFixture("lj-melt.dump"), {.dt = 0.005});
+    EXPECT_EQ(lammps.time0(), 400 * 0.005);
+    EXPECT_EQ(lammps.dt(), 450 * 0.005 - 400 * 0.005);
+    ImportedTrajectory extended = Open(ImportFixture("lj-melt.extxyz"));
+    EXPECT_EQ(extended.time0(), 2.0);
+    EXPECT_EQ(extended.dt(), 0.25);
+    // Frames without a time are dt apart from 0.
+    ImportedTrajectory plain = Open(ImportFixture("lj-melt.xyz"), {.dt = 0.5, .box = std::array{8.0, 8.0, 8.0}});
+    EXPECT_EQ(plain.time0(), 0.0);
+    EXPECT_EQ(plain.dt(), 0.5);
+}
+
+// Whole molecules of equal size, the first group's first.
+TEST(ImportTrajectory, MoleculesBecomeQZMolecules)
+{
+    ImportedTrajectory water = Open(ImportFixture("spc216.gro"), {.group1 = "resname:SOL", .molecules = true});
+    EXPECT_EQ(water.molType(), 3);
+    EXPECT_EQ(water.nMol1(), 216);
+    EXPECT_EQ(water.nMol2(), 0);
+
+    TempDir dir;
+    const std::string path = dir.file("mol.dump");
+    WriteText(path, Dump("id mol type x y z", {"1 2 1 1 1 1\n2 1 2 2 2 2\n3 2 1 3 3 3\n4 1 2 4 4 4\n"}));
+    ImportedTrajectory t = Open(path, {.group1 = "type:2", .molecules = true});
+    EXPECT_EQ(t.molType(), 2);
+    EXPECT_EQ(t.nMol1(), 1);
+    EXPECT_EQ(t.nMol2(), 1);
+    ASSERT_TRUE(t.nextScene());
+    // Molecule 1 (atoms 2 and 4, type 2) first, then molecule 2 (atoms 1 and 3).
+    const std::vector<double> xs = {t.scene()[0][0], t.scene()[1][0], t.scene()[2][0], t.scene()[3][0]};
+    EXPECT_EQ(xs, (std::vector<double>{2, 4, 1, 3}));
+}
+
+TEST(ImportTrajectory, OptionsThatDoNotFitAreRefused)
+{
+    TempDir dir;
+    const std::string unequal = dir.file("unequal.dump");
+    WriteText(unequal, Dump("id mol x y z", {"1 1 1 1 1\n2 1 2 2 2\n3 2 3 3 3\n"}));
+    const std::string split = dir.file("split.dump");
+    WriteText(split, Dump("id mol type x y z", {"1 1 1 1 1 1\n2 1 2 2 2 2\n"}));
+    const struct {
+        std::string path;
+        ImportOptions options;
+        const char* says;
+    } cases[] = {
+        {unequal, {.molecules = true}, "molecule 1 has 2 atoms, molecule 2 has 1"},
+        {split, {.group1 = "type:1", .molecules = true}, "takes only part of molecule 1"},
+        {ImportFixture("lj-melt.dump"), {.molecules = true}, "tells no molecules"},
+        {ImportFixture("lj-melt.dump"), {.group1 = "resname:SOL"}, "has no residue names"},
+        {ImportFixture("lj-melt.dump"), {.group1 = "element:Ar"}, "has no elements"},
+        {ImportFixture("spc216.gro"), {.group1 = "type:1"}, "has no atom types"},
+        {ImportFixture("lj-melt.dump"), {.group1 = "colour:red"}, "expected type:LIST"},
+        {ImportFixture("lj-melt.dump"), {.group1 = "type:"}, "expected type:LIST"},
+        {ImportFixture("lj-melt.xyz"), {}, "gives no box; give it with --box"},
+        {ImportFixture("lj-melt.dump"), {.scale = 0}, "not a positive factor"},
+    };
+    for (const auto& c : cases) {
+        try {
+            Open(c.path, c.options);
+            ADD_FAILURE() << c.says << ": not refused";
+        } catch (const Refusal& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(Open(ImportFixture("lj-melt.dump"), {.group1 = "id:1-x"}), ConversionError);
+}
+
+TEST(ImportTrajectory, SelectionsTakeListsAndRanges)
+{
+    const struct {
+        const char* file;
+        const char* selection;
+        int firstGroup;
+    } cases[] = {
+        {"lj-melt.dump", "id:1-10,20,300", 11},
+        {"lj-melt.dump", "type:1,2", 256},
+        {"lj-melt.dump", "type:3", 0},
+        {"lj-melt.extxyz", "element:Kr", 96},
+        {"lj-melt.extxyz", "element:Ar,Kr", 256},
+        {"spc216.gro", "resname:SOL", 648},
+        {"spc216.gro", "resname:WAT", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Open(ImportFixture(c.file), {.group1 = c.selection}).nMol1(), c.firstGroup) << c.selection;
+}
+
+// A box centred on the origin stays there; any other box is moved to start
+// at 0; both are scaled.
+TEST(ImportTrajectory, BoxOriginAndScale)
+{
+    TempDir dir;
+    const std::string centred = dir.file("centred.dump");
+    WriteText(centred, Dump("id x y z", {"1 -4.5 0.25 4\n"}, -5, 5));
+    ImportedTrajectory a = Open(centred, {.scale = 10});
+    EXPECT_TRUE(a.centred());
+    EXPECT_EQ(a.regionSize(), (std::array{100.0, 100.0, 100.0}));
+    ASSERT_TRUE(a.nextScene());
+    EXPECT_EQ(a.scene()[0], (std::array{-45.0, 2.5, 40.0}));
+
+    const std::string shifted = dir.file("shifted.dump");
+    WriteText(shifted, Dump("id x y z", {"1 2.5 3 12\n"}, 2, 12));
+    ImportedTrajectory b = Open(shifted);
+    EXPECT_FALSE(b.centred());
+    ASSERT_TRUE(b.nextScene());
+    EXPECT_EQ(b.scene()[0], (std::array{0.5, 1.0, 10.0}));
+}
+
+TEST(ImportTrajectory, NoticesAfterTheLastScene)
+{
+    ImportedTrajectory npt = Open(ImportFixture("lj-npt.dump"));
+    while (npt.nextScene()) {
+    }
+    EXPECT_EQ(npt.scenesRead(), 4);
+    ASSERT_EQ(npt.closingNotices().size(), 1u);
+    EXPECT_NE(npt.closingNotices()[0].find("The box changed during the run: x 7.779277377872857 to 8"),
+              std::string::npos)
+        << npt.closingNotices()[0];
+
+    TempDir dir;
+    const std::string whole = ReadText(ImportFixture("lj-melt.dump"));
+    const std::string cut = dir.file("cut.dump");
+    WriteText(cut, whole.substr(0, whole.size() - 1000));
+    ImportedTrajectory t = Open(cut);
+    while (t.nextScene()) {
+    }
+    EXPECT_EQ(t.scenesRead(), 4);
+    ASSERT_EQ(t.closingNotices().size(), 1u);
+    EXPECT_NE(t.closingNotices()[0].find("ends inside frame 5; the 4 complete frames before it were kept"),
+              std::string::npos);
+}
+
+} // namespace
+} // namespace rv::test

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# qztool import and make --from end to end: the two ways give the same QZ
+# bytes on every trajectory fixture in both widths, and broken files are
+# refused with a message and no output.
+# Usage: import_cli_test.sh PATH/TO/qztool
+set -u
+QZTOOL=$1
+DATA=$(cd "$(dirname "$0")/data/import" && pwd)
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+passed=0
+failed=0
+
+fail() {
+    failed=$((failed + 1))
+    echo "FAIL: $*"
+}
+
+# The fixtures and the options each needs; bonds searched so they matter.
+cases=(
+    "lj-melt.dump|--dt 0.005"
+    "lj-melt-atom.dump|--group1 type:2"
+    "lj-melt.extxyz|--group1 element:Ar"
+    "lj-melt.xyz|--box 8,8,8 --dt 0.25"
+    "lj-npt.dump|--group1 id:1-100,200"
+    "spc216.gro|--scale 10 --molecules"
+)
+make_options=(--set NBond=4000 --set BondLength11=1.2 --set BondLength12=1.3 --set BondLength22=1.4 -q)
+
+for entry in "${cases[@]}"; do
+    file=${entry%%|*}
+    read -r -a options <<<"${entry#*|}"
+    if ! "$QZTOOL" import "$DATA/$file" -o "$WORK/imported.dat" "${options[@]}" -q 2>"$WORK/err"; then
+        fail "import $file"; cat "$WORK/err"; continue
+    fi
+    for width in "" --qz16; do
+        "$QZTOOL" make "$WORK/imported.dat" --setup "$WORK/imported.ini" -o "$WORK/a.qz" $width "${make_options[@]}" \
+            2>/dev/null
+        "$QZTOOL" make "$DATA/$file" --from auto "${options[@]}" -o "$WORK/b.qz" $width "${make_options[@]}" \
+            2>/dev/null
+        if [ -s "$WORK/a.qz" ] && cmp -s "$WORK/a.qz" "$WORK/b.qz"; then
+            passed=$((passed + 1))
+        else
+            fail "$file ${width:-QZ32}: import then make differs from make --from"
+        fi
+        rm -f "$WORK/a.qz" "$WORK/b.qz"
+    done
+done
+
+# The format named or found gives the same file.
+"$QZTOOL" import "$DATA/lj-melt.dump" -o "$WORK/named.dat" --format lammps -q
+"$QZTOOL" import "$DATA/lj-melt.dump" -o "$WORK/found.dat" -q
+if cmp -s "$WORK/named.dat" "$WORK/found.dat"; then passed=$((passed + 1)); else fail "--format lammps vs auto"; fi
+
+# A file cut inside its last frame: the complete frames, and a notice.
+head -c 30000 "$DATA/lj-melt.dump" >"$WORK/cut.dump"
+expect_cut_notice() {
+    if grep -q "ends inside frame 4; the 3 complete frames" "$WORK/err"; then
+        passed=$((passed + 1))
+    else
+        fail "$1: no notice of the cut frame"; cat "$WORK/err"
+    fi
+}
+"$QZTOOL" import "$WORK/cut.dump" -o "$WORK/cut.dat" -q 2>"$WORK/err"
+expect_cut_notice import
+"$QZTOOL" make "$WORK/cut.dump" --from lammps -o "$WORK/cut.qz" "${make_options[@]}" 2>"$WORK/err"
+expect_cut_notice "make --from"
+if "$QZTOOL" info "$WORK/cut.qz" | grep -q "NScene: *3"; then passed=$((passed + 1)); else fail "cut.qz does not hold 3 scenes"; fi
+
+# Broken files: refused, a message naming the file, no output.
+for broken in "$DATA"/broken/*; do
+    name=$(basename "$broken")
+    for command in "import $broken -o $WORK/out.dat" "make $broken --from auto -o $WORK/out.qz"; do
+        $QZTOOL $command -q 2>"$WORK/err"
+        status=$?
+        if [ "$status" -eq 1 ] && grep -qF "$broken" "$WORK/err" && [ -z "$(ls "$WORK"/out.* 2>/dev/null)" ]; then
+            passed=$((passed + 1))
+        else
+            fail "${command%% *} $name: exit $status, output: $(ls "$WORK"/out.* 2>/dev/null)"; cat "$WORK/err"
+        fi
+        rm -f "$WORK"/out.*
+    done
+done
+
+# Usage errors.
+"$QZTOOL" make "$DATA/lj-melt.dump" --from pdb -o "$WORK/x.qz" 2>/dev/null
+if [ $? -eq 2 ]; then passed=$((passed + 1)); else fail "--from pdb is no usage error"; fi
+
+"$QZTOOL" make "$DATA/lj-melt.dump" --group1 type:1 -o "$WORK/x.qz" 2>/dev/null
+if [ $? -eq 2 ] && [ ! -e "$WORK/x.qz" ]; then passed=$((passed + 1)); else fail "--group1 without --from is no usage error"; fi
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

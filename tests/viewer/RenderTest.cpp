@@ -1,0 +1,176 @@
+// qzview --render end to end: pictures of small made-up files, checked by
+// their pixels, and the exit statuses. Run under xvfb-run.
+#include "qzformat/QZWriter.h"
+#include "tests/TestSupport.h"
+#include "viewer/core/Palette.h"
+
+#include <QColor>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/wait.h>
+
+namespace rv::view {
+namespace {
+
+struct Atom {
+    std::uint8_t color;
+    double x, y, z;
+};
+
+class Render : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    std::string qz = dir.file("scene.qz");
+    std::string png = dir.file("picture.png");
+
+    // One scene in the region 0..10 on every axis, molecules of one atom.
+    void write(const std::vector<Atom>& atoms, const std::vector<double>& sizes, const std::vector<TBondRecord>& bonds = {})
+    {
+        TQZHeader h = test::MakeHeader(0, static_cast<int>(atoms.size()), static_cast<int>(bonds.size()), 1);
+        h.Vlx1 = h.Vly1 = h.Vlz1 = 0;
+        h.Vlx2 = h.Vly2 = h.Vlz2 = 10;
+        std::vector<TAtomRecord> records;
+        for (const Atom& a : atoms)
+            records.push_back({a.color, int(a.x * 100), int(a.y * 100), int(a.z * 100)});
+        QZWriter writer(qz, QZWidth::QZ32);
+        writer.writeHeader(h);
+        writer.writeSizes(sizes);
+        writer.writeScene(records, bonds);
+        writer.finish();
+    }
+
+    static int run(const std::string& arguments)
+    {
+        const int status = std::system((std::string(QZVIEW) + " " + arguments + " 2>/dev/null").c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    QImage render(const std::string& extra = "--view z --size 200x200")
+    {
+        EXPECT_EQ(run(qz + " --render " + png + " " + extra), 0);
+        QImage image(QString::fromStdString(png));
+        EXPECT_FALSE(image.isNull());
+        return image;
+    }
+};
+
+QColor Background(const QImage& image) { return image.pixelColor(0, 0); }
+
+// A shaded pixel of colour b: b darkened by the lighting, hue unchanged.
+bool ShadeOf(QColor a, Rgb b)
+{
+    const double f = double(std::max({a.red(), a.green(), a.blue()})) / std::max({b.r, b.g, b.b});
+    return f > 0.5 && std::abs(a.red() - b.r * f) <= 12 && std::abs(a.green() - b.g * f) <= 12 &&
+           std::abs(a.blue() - b.b * f) <= 12;
+}
+
+// The console colour a shaded pixel comes from: brightest channel scaled to
+// full, then the nearest of the 16.
+int ConsoleCode(QColor c)
+{
+    const double top = std::max({c.red(), c.green(), c.blue(), 1});
+    int best = 0;
+    double bestDistance = 1e9;
+    for (int code = 0; code < 16; ++code) {
+        const Rgb k = ConsoleColor(code);
+        const double m = std::max({int(k.r), int(k.g), int(k.b), 1}) / top;
+        const double d = std::pow(c.red() * m - k.r, 2) + std::pow(c.green() * m - k.g, 2) + std::pow(c.blue() * m - k.b, 2);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = code;
+        }
+    }
+    return best;
+}
+
+std::int64_t PixelsOfCode(const QImage& image, int code)
+{
+    std::int64_t n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) != Background(image) && ConsoleCode(image.pixelColor(x, y)) == code)
+                ++n;
+    return n;
+}
+
+TEST_F(Render, OneAtomAtTheCentreIsLightRedOnTheBackground)
+{
+    write({{12, 5, 5, 5}}, {1.0});
+    const QImage image = render();
+    ASSERT_EQ(image.size(), QSize(200, 200));
+    EXPECT_EQ(ConsoleCode(image.pixelColor(100, 100)), 12) << image.pixelColor(100, 100).name().toStdString();
+    for (QPoint corner : {QPoint(0, 0), QPoint(199, 0), QPoint(0, 199), QPoint(199, 199)})
+        EXPECT_EQ(image.pixelColor(corner), Background(image));
+    EXPECT_LT(Background(image).lightness(), 60);  // dark by default
+    EXPECT_GT(render("--view z --size 200x200 --light").pixelColor(0, 0).lightness(), 200);
+}
+
+TEST_F(Render, AtomOfSizeTwoCoversFourTimesThePixelsOfSizeOne)
+{
+    for (const char* projection : {"", "--ortho"}) {
+        write({{12, 5, 5, 5}}, {1.0});
+        const std::int64_t one = PixelsOfCode(render(std::string("--view z --size 300x300 ") + projection), 12);
+        write({{12, 5, 5, 5}}, {2.0});
+        const std::int64_t two = PixelsOfCode(render(std::string("--view z --size 300x300 ") + projection), 12);
+        ASSERT_GT(one, 100) << projection;
+        EXPECT_NEAR(double(two) / double(one), 4.0, 0.4) << projection;
+    }
+}
+
+TEST_F(Render, BondAcrossThePeriodicBoundaryLeavesTheMiddleOfTheBoxEmpty)
+{
+    write({{12, 1, 5, 5}, {12, 9, 5, 5}}, {1.0, 1.0}, {{128, 1, 2}});
+    const QImage image = render("--view z --size 400x400");
+    EXPECT_EQ(image.pixelColor(200, 200), Background(image));
+    // The half-bonds are there, from each atom to its wall: x = 0.25 is at pixel 96.
+    for (int x : {96, 400 - 96})
+        EXPECT_TRUE(ShadeOf(image.pixelColor(x, 200), Palette().bond(128))) << image.pixelColor(x, 200).name().toStdString();
+}
+
+TEST_F(Render, PixelHalfwayAlongABondHasTheBondColour)
+{
+    write({{15, 3, 5, 5}, {15, 7, 5, 5}}, {1.0, 1.0}, {{128, 1, 2}, {255, 1, 1}});
+    const QImage image = render("--view z --size 400x400");
+    EXPECT_TRUE(ShadeOf(image.pixelColor(200, 200), Palette().bond(128))) << image.pixelColor(200, 200).name().toStdString();
+    // Without bonds the middle is background.
+    const QImage bare = render("--view z --size 400x400 --no-bonds");
+    EXPECT_EQ(bare.pixelColor(200, 200), Background(bare));
+}
+
+TEST_F(Render, RangeOfScenesGivesNumberedPictures)
+{
+    write({{12, 5, 5, 5}}, {1.0});
+    EXPECT_EQ(run(qz + " --render " + dir.file("movie_%04d.png") + " --scenes 1-1 --size 64x48"), 0);
+    EXPECT_EQ(QImage(QString::fromStdString(dir.file("movie_0001.png"))).size(), QSize(64, 48));
+}
+
+TEST_F(Render, ExitStatuses)
+{
+    write({{12, 5, 5, 5}}, {1.0});
+    test::WriteText(dir.file("text.qz"), "not a QZ file, but long enough to be one...");
+    struct {
+        std::string arguments;
+        int status;
+    } const cases[] = {
+        {qz + " --render " + png + " --size 10x0", 2},
+        {qz + " --render " + png + " --size big", 2},
+        {qz + " --render " + png + " --view w", 2},
+        {qz + " --render " + png + " --scenes 2-1", 2},
+        {qz + " --render " + png + " --scene 1 --scenes 1-1", 2},
+        {"--render " + png, 2},
+        {qz + " --unknown", 2},
+        {dir.file("text.qz") + " --render " + png, 1},
+        {dir.file("missing.qz") + " --render " + png, 1},
+        {qz + " --render " + png + " --scene 2", 1},
+        {qz + " --render " + dir.file("no/such/folder.png"), 1},
+        {qz + " --render " + png + " --scene 1", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(run(c.arguments), c.status) << c.arguments;
+}
+
+} // namespace
+} // namespace rv::view

@@ -1,0 +1,27 @@
+#pragma once
+// Pictures without a window: an OpenGL 3.3 context on an off-screen surface
+// drawing into a frame buffer object.
+#include "viewer/core/Camera.h"
+#include "viewer/core/DrawList.h"
+
+#include <QImage>
+#include <QString>
+
+#include <memory>
+
+class OffscreenRender {
+public:
+    OffscreenRender(int width, int height);
+    ~OffscreenRender();
+    // False, with the reason in error(), when no OpenGL 3.3 context can be had.
+    bool ready() const;
+    QString error() const;
+
+    // Hands a scene to the graphics card; draw() then pictures it from any camera.
+    void setDrawList(const rv::view::DrawList& list);
+    QImage draw(const rv::view::Camera& camera, bool lightBackground);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};

@@ -1,0 +1,41 @@
+#pragma once
+// The window's drawing area: hands the mouse to the camera and draws the
+// current DrawList with SceneRenderer.
+#include "viewer/SceneRenderer.h"
+#include "viewer/core/Camera.h"
+
+#include <QOpenGLWidget>
+#include <QPoint>
+
+#include <memory>
+
+class SceneView : public QOpenGLWidget {
+    Q_OBJECT
+public:
+    explicit SceneView(QWidget* parent = nullptr);
+    ~SceneView() override;
+
+    rv::view::Camera& camera() { return camera_; }
+    void setDrawList(rv::view::DrawList list);
+    void setLightBackground(bool on);
+    // Repaints after the camera changed.
+    void cameraChanged() { update(); }
+
+signals:
+    void glFailed(const QString& reason);
+
+protected:
+    void initializeGL() override;
+    void paintGL() override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    std::unique_ptr<SceneRenderer> renderer_;  // made once the context exists
+    rv::view::Camera camera_;
+    rv::view::DrawList pending_;
+    bool hasPending_ = false;
+    bool lightBackground_ = false;
+    QPoint lastPos_;
+};

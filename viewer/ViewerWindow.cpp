@@ -1,0 +1,431 @@
+#include "viewer/ViewerWindow.h"
+
+#include "viewer/SceneView.h"
+#include "viewer/core/SceneGeometry.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QDoubleSpinBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QSettings>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace rv::view;
+
+namespace {
+
+constexpr int MaxRecentFiles = 8;
+const char* const Title = "QZ Viewer";
+
+QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+QIcon Swatch(Rgb c)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(ToQColor(c));
+    return QIcon(pixmap);
+}
+
+bool IsQZPath(const QUrl& url)
+{
+    return url.isLocalFile() && url.toLocalFile().endsWith(".qz", Qt::CaseInsensitive);
+}
+
+} // namespace
+
+ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent)
+{
+    setWindowTitle(Title);
+    setAcceptDrops(true);
+    view_ = new SceneView(this);
+    setCentralWidget(view_);
+    connect(view_, &SceneView::glFailed, this, [this](const QString& reason) {
+        QMessageBox::critical(this, Title, "OpenGL 3.3 cannot draw here:\n" + reason);
+    });
+    legend_ = new QListWidget(this);
+    legend_->setMinimumWidth(330);
+    auto* dock = new QDockWidget("Legend", this);
+    dock->setObjectName("legend");
+    dock->setWidget(legend_);
+    addDockWidget(Qt::RightDockWidgetArea, dock);
+    buildSceneBar();
+    buildMenus();
+    viewMenu_->addSeparator();
+    viewMenu_->addAction(dock->toggleViewAction());
+    connect(&playTimer_, &QTimer::timeout, this, &ViewerWindow::tick);
+    restoreSettings();
+}
+
+ViewerWindow::~ViewerWindow() = default;
+
+void ViewerWindow::buildSceneBar()
+{
+    auto* bar = new QToolBar("Scenes", this);
+    bar->setObjectName("scenes");
+    bar->setMovable(false);
+    addToolBar(Qt::BottomToolBarArea, bar);
+    const auto button = [&](QStyle::StandardPixmap icon, const QString& tip, auto slot) {
+        auto* b = new QToolButton(bar);
+        b->setIcon(style()->standardIcon(icon));
+        b->setToolTip(tip);
+        connect(b, &QToolButton::clicked, this, slot);
+        bar->addWidget(b);
+        return b;
+    };
+    button(QStyle::SP_MediaSkipBackward, "First scene (Home)", [this] { showScene(1); });
+    playButton_ = button(QStyle::SP_MediaPlay, "Play / pause (Space)", [this] { setPlaying(!playTimer_.isActive()); });
+    button(QStyle::SP_MediaSkipForward, "Last scene (End)", [this] { showScene(trajectory_ ? trajectory_->sceneCount() : 1); });
+    slider_ = new QSlider(Qt::Horizontal, bar);
+    slider_->setMinimum(1);
+    slider_->setMaximum(1);
+    bar->addWidget(slider_);
+    sceneBox_ = new QSpinBox(bar);
+    sceneBox_->setRange(1, 1);
+    sceneBox_->setToolTip("Scene");
+    bar->addWidget(sceneBox_);
+    bar->addWidget(new QLabel(" Speed ", bar));
+    speedBox_ = new QDoubleSpinBox(bar);
+    speedBox_->setRange(0.5, 120);
+    speedBox_->setValue(10);
+    speedBox_->setSuffix(" scenes/s");
+    bar->addWidget(speedBox_);
+    loopBox_ = new QCheckBox("Loop", bar);
+    bar->addWidget(loopBox_);
+    timeLabel_ = new QLabel(bar);
+    timeLabel_->setMinimumWidth(160);
+    bar->addWidget(timeLabel_);
+    connect(slider_, &QSlider::valueChanged, this, &ViewerWindow::showScene);
+    connect(sceneBox_, &QSpinBox::valueChanged, this, &ViewerWindow::showScene);
+    connect(speedBox_, &QDoubleSpinBox::valueChanged, this,
+            [this](double perSecond) { playTimer_.setInterval(int(1000 / perSecond)); });
+    playTimer_.setInterval(100);
+}
+
+void ViewerWindow::buildMenus()
+{
+    QMenu* file = menuBar()->addMenu("&File");
+    file->addAction("&Open...", QKeySequence::Open, this, [this] {
+        const QString path = QFileDialog::getOpenFileName(this, "Open QZ file", QString(),
+                                                          "QZ Files (*.qz);;All Files (*)");
+        if (!path.isEmpty())
+            openFile(path);
+    });
+    recentMenu_ = file->addMenu("Open &Recent");
+    file->addAction("Load &Palette...", this, [this] {
+        const QString path = QFileDialog::getOpenFileName(this, "Load palette", QString(),
+                                                          "Palette Files (*.txt *.pal);;All Files (*)");
+        if (!path.isEmpty())
+            loadPalette(path);
+    });
+    file->addAction("Built-in Colours", this, [this] {
+        palette_ = Palette();
+        palettePath_.clear();
+        redraw();
+    });
+    file->addSeparator();
+    file->addAction("&Quit", QKeySequence::Quit, this, &QWidget::close);
+
+    QMenu* viewMenu = viewMenu_ = menuBar()->addMenu("&View");
+    viewMenu->addAction("&Reset View", QKeySequence(Qt::Key_R), this, &ViewerWindow::resetView);
+    struct Axis {
+        const char* text;
+        Qt::Key key;
+        ViewAxis axis;
+    };
+    for (const Axis a : {Axis{"Along &X", Qt::Key_X, ViewAxis::X}, Axis{"Along &Y", Qt::Key_Y, ViewAxis::Y},
+                         Axis{"Along &Z", Qt::Key_Z, ViewAxis::Z}, Axis{"&Isometric", Qt::Key_I, ViewAxis::Iso}}) {
+        viewMenu->addAction(a.text, QKeySequence(a.key), this, [this, axis = a.axis] {
+            view_->camera().viewAlong(axis);
+            view_->cameraChanged();
+        });
+    }
+    viewMenu->addSeparator();
+    const auto toggle = [&](const QString& text, const QKeySequence& key, bool on, auto apply) {
+        QAction* action = viewMenu->addAction(text);
+        action->setShortcut(key);
+        action->setCheckable(true);
+        action->setChecked(on);
+        connect(action, &QAction::toggled, this, apply);
+        return action;
+    };
+    orthoAction_ = toggle("&Orthographic", QKeySequence(Qt::Key_O), false, [this](bool on) {
+        view_->camera().setOrthographic(on);
+        view_->cameraChanged();
+    });
+    lightAction_ = toggle("&Light Background", QKeySequence(Qt::Key_L), false,
+                          [this](bool on) { view_->setLightBackground(on); });
+    bondsAction_ = toggle("Show &Bonds", QKeySequence(Qt::Key_B), true, [this](bool on) {
+        settings_.showBonds = on;
+        redraw();
+    });
+    boxAction_ = toggle("Show Bo&x", QKeySequence(Qt::SHIFT | Qt::Key_B), true, [this](bool on) {
+        settings_.showBox = on;
+        redraw();
+    });
+    viewMenu->addAction("Atom &Scale...", this, [this] {
+        bool ok = false;
+        const double scale = QInputDialog::getDouble(this, "Atom scale", "Radius = size-table entry x", settings_.atomScale,
+                                                     0.01, 100, 2, &ok);
+        if (ok) {
+            settings_.atomScale = scale;
+            redraw();
+        }
+    });
+
+    QMenu* scenes = menuBar()->addMenu("&Scene");
+    playAction_ = scenes->addAction("&Play / Pause", QKeySequence(Qt::Key_Space), this,
+                                    [this] { setPlaying(!playTimer_.isActive()); });
+    scenes->addAction("&Next", QKeySequence(Qt::Key_Right), this, [this] { step(1); });
+    scenes->addAction("P&revious", QKeySequence(Qt::Key_Left), this, [this] { step(-1); });
+    scenes->addAction("&First", QKeySequence(Qt::Key_Home), this, [this] { showScene(1); });
+    scenes->addAction("&Last", QKeySequence(Qt::Key_End), this,
+                      [this] { showScene(trajectory_ ? trajectory_->sceneCount() : 1); });
+    QAction* loop = scenes->addAction("L&oop");
+    loop->setCheckable(true);
+    connect(loop, &QAction::toggled, loopBox_, &QCheckBox::setChecked);
+    connect(loopBox_, &QCheckBox::toggled, loop, &QAction::setChecked);
+}
+
+bool ViewerWindow::openFile(const QString& path, int scene)
+{
+    setPlaying(false);
+    try {
+        trajectory_ = std::make_unique<Trajectory>(path.toStdString());
+    } catch (const std::exception& e) {
+        QMessageBox::warning(this, Title, QString::fromStdString(e.what()));
+        return false;
+    }
+    setWindowTitle(QString("%1 - %2").arg(QFileInfo(path).fileName(), Title));
+    rememberRecent(QFileInfo(path).absoluteFilePath());
+    const int count = std::max(trajectory_->sceneCount(), 1);
+    for (QWidget* w : {static_cast<QWidget*>(slider_), static_cast<QWidget*>(sceneBox_)})
+        w->blockSignals(true);
+    slider_->setRange(1, count);
+    sceneBox_->setRange(1, count);
+    for (QWidget* w : {static_cast<QWidget*>(slider_), static_cast<QWidget*>(sceneBox_)})
+        w->blockSignals(false);
+    const rv::TQZHeader& h = trajectory_->header();
+    if (!trajectory_->file().complete())
+        statusBar()->showMessage(QString("Incomplete file: %1 of the %2 scenes its header announces are there.")
+                                     .arg(trajectory_->sceneCount())
+                                     .arg(h.NScene));
+    else
+        statusBar()->showMessage(QString("%1 scenes, %2 atoms, %3 bond records")
+                                     .arg(h.NScene)
+                                     .arg(rv::AtomsPerScene(h))
+                                     .arg(h.NBond));
+    resetView();
+    showScene(scene);
+    redraw();
+    return true;
+}
+
+void ViewerWindow::applyOptions(const ViewerOptions& o)
+{
+    if (o.view) {
+        view_->camera().viewAlong(*o.view);
+        view_->cameraChanged();
+    }
+    if (o.orthographic)
+        orthoAction_->setChecked(true);
+    if (o.lightBackground)
+        lightAction_->setChecked(true);
+    if (!o.showBonds)
+        bondsAction_->setChecked(false);
+    if (!o.showBox)
+        boxAction_->setChecked(false);
+    if (!o.palette.empty())
+        loadPalette(QString::fromStdString(o.palette));
+}
+
+void ViewerWindow::showScene(int k)
+{
+    if (!trajectory_ || trajectory_->sceneCount() == 0)
+        return;
+    const int before = trajectory_->scene();
+    try {
+        trajectory_->show(k);
+    } catch (const std::exception& e) {
+        setPlaying(false);
+        statusBar()->showMessage(QString::fromStdString(e.what()));
+        return;
+    }
+    const int shown = trajectory_->scene();
+    slider_->blockSignals(true);
+    sceneBox_->blockSignals(true);
+    slider_->setValue(shown);
+    sceneBox_->setValue(shown);
+    slider_->blockSignals(false);
+    sceneBox_->blockSignals(false);
+    timeLabel_->setText(QString(" scene %1 / %2, t = %3 ps")
+                            .arg(shown)
+                            .arg(trajectory_->header().NScene)
+                            .arg(trajectory_->time(), 0, 'g', 8));
+    if (shown != before)
+        redraw();
+}
+
+void ViewerWindow::redraw()
+{
+    if (!trajectory_)
+        return;
+    view_->setDrawList(trajectory_->drawList(palette_, settings_));
+    updateLegend();
+}
+
+void ViewerWindow::updateLegend()
+{
+    legend_->clear();
+    for (const LegendEntry& e : trajectory_->legend(palette_))
+        legend_->addItem(new QListWidgetItem(Swatch(e.colour), QString::fromStdString(e.text)));
+}
+
+void ViewerWindow::step(int delta)
+{
+    if (trajectory_)
+        showScene(trajectory_->scene() + delta);
+}
+
+void ViewerWindow::tick()
+{
+    if (!trajectory_)
+        return setPlaying(false);
+    if (trajectory_->scene() < trajectory_->sceneCount())
+        return step(1);
+    // At the end: a file still being written may have grown.
+    if (trajectory_->refresh()) {
+        slider_->setMaximum(trajectory_->sceneCount());
+        sceneBox_->setMaximum(trajectory_->sceneCount());
+        return step(1);
+    }
+    if (loopBox_->isChecked())
+        showScene(1);
+    else
+        setPlaying(false);
+}
+
+void ViewerWindow::setPlaying(bool on)
+{
+    if (on)
+        playTimer_.start();
+    else
+        playTimer_.stop();
+    playButton_->setIcon(style()->standardIcon(on ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+}
+
+void ViewerWindow::resetView()
+{
+    if (trajectory_)
+        view_->camera().fit(RegionOf(trajectory_->header()));
+    view_->camera().viewAlong(ViewAxis::Iso);
+    view_->cameraChanged();
+}
+
+void ViewerWindow::loadPalette(const QString& path)
+{
+    Palette loaded;
+    try {
+        loaded.load(path.toStdString());
+    } catch (const std::exception& e) {
+        QMessageBox::warning(this, Title, QString::fromStdString(e.what()));
+        return;
+    }
+    palette_ = loaded;
+    palettePath_ = path;
+    redraw();
+}
+
+void ViewerWindow::rememberRecent(const QString& path)
+{
+    QSettings settings;
+    QStringList files = settings.value("recentFiles").toStringList();
+    files.removeAll(path);
+    files.prepend(path);
+    while (files.size() > MaxRecentFiles)
+        files.removeLast();
+    settings.setValue("recentFiles", files);
+    fillRecentMenu();
+}
+
+void ViewerWindow::fillRecentMenu()
+{
+    recentMenu_->clear();
+    const QStringList files = QSettings().value("recentFiles").toStringList();
+    for (const QString& path : files)
+        recentMenu_->addAction(path, this, [this, path] { openFile(path); });
+    recentMenu_->setEnabled(!files.isEmpty());
+}
+
+void ViewerWindow::restoreSettings()
+{
+    QSettings s;
+    if (!restoreGeometry(s.value("geometry").toByteArray()))
+        resize(1100, 760);
+    restoreState(s.value("windowState").toByteArray());
+    settings_.atomScale = s.value("atomScale", 0.5).toDouble();
+    bondsAction_->setChecked(s.value("showBonds", true).toBool());
+    boxAction_->setChecked(s.value("showBox", true).toBool());
+    orthoAction_->setChecked(s.value("orthographic", false).toBool());
+    lightAction_->setChecked(s.value("lightBackground", false).toBool());
+    speedBox_->setValue(s.value("speed", 10.0).toDouble());
+    loopBox_->setChecked(s.value("loop", false).toBool());
+    const QString palette = s.value("palette").toString();
+    if (!palette.isEmpty() && QFileInfo::exists(palette))
+        loadPalette(palette);
+    fillRecentMenu();
+}
+
+void ViewerWindow::saveSettings() const
+{
+    QSettings s;
+    s.setValue("geometry", saveGeometry());
+    s.setValue("windowState", saveState());
+    s.setValue("atomScale", settings_.atomScale);
+    s.setValue("showBonds", settings_.showBonds);
+    s.setValue("showBox", settings_.showBox);
+    s.setValue("orthographic", orthoAction_->isChecked());
+    s.setValue("lightBackground", lightAction_->isChecked());
+    s.setValue("speed", speedBox_->value());
+    s.setValue("loop", loopBox_->isChecked());
+    s.setValue("palette", palettePath_);
+}
+
+void ViewerWindow::closeEvent(QCloseEvent* event)
+{
+    saveSettings();
+    event->accept();
+}
+
+void ViewerWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && IsQZPath(urls.first()))
+        event->acceptProposedAction();
+}
+
+void ViewerWindow::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && IsQZPath(urls.first())) {
+        event->acceptProposedAction();
+        openFile(urls.first().toLocalFile());
+    }
+}

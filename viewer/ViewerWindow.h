@@ -1,0 +1,79 @@
+#pragma once
+// The viewer's main window: the scene view, a scene bar (slider, spin box,
+// play / pause, speed, loop, time), a legend, menus with the shortcuts, the
+// recent files, drops of .qz files; size and settings kept in QSettings.
+#include "viewer/core/DrawList.h"
+#include "viewer/core/Palette.h"
+#include "viewer/core/Trajectory.h"
+#include "viewer/core/ViewerOptions.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QDoubleSpinBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QSlider;
+class QSpinBox;
+class QToolButton;
+class SceneView;
+
+class ViewerWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit ViewerWindow(QWidget* parent = nullptr);
+    ~ViewerWindow() override;
+
+    // Opens a file and shows scene k; a refusal goes to a message box.
+    bool openFile(const QString& path, int scene = 1);
+    // What the command line asks of the window beyond the file.
+    void applyOptions(const rv::view::ViewerOptions& options);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildSceneBar();
+    void showScene(int k);
+    void redraw();
+    void updateLegend();
+    void step(int delta);
+    void tick();
+    void setPlaying(bool on);
+    void rememberRecent(const QString& path);
+    void fillRecentMenu();
+    void loadPalette(const QString& path);
+    void resetView();
+    void restoreSettings();
+    void saveSettings() const;
+
+    SceneView* view_ = nullptr;
+    std::unique_ptr<rv::view::Trajectory> trajectory_;
+    rv::view::Palette palette_;
+    QString palettePath_;
+    rv::view::DrawSettings settings_;
+
+    QSlider* slider_ = nullptr;
+    QSpinBox* sceneBox_ = nullptr;
+    QToolButton* playButton_ = nullptr;
+    QDoubleSpinBox* speedBox_ = nullptr;
+    QCheckBox* loopBox_ = nullptr;
+    QLabel* timeLabel_ = nullptr;
+    QListWidget* legend_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
+    QMenu* viewMenu_ = nullptr;
+    QAction* playAction_ = nullptr;
+    QAction* bondsAction_ = nullptr;
+    QAction* boxAction_ = nullptr;
+    QAction* orthoAction_ = nullptr;
+    QAction* lightAction_ = nullptr;
+    QTimer playTimer_;
+};

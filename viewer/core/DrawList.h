@@ -1,0 +1,41 @@
+#pragma once
+// A scene turned into the flat arrays the graphics card draws: one sphere per
+// atom, one segment per bond or half-bond, the twelve edges of the region.
+#include "qzformat/QZRecords.h"
+#include "viewer/core/Palette.h"
+
+#include <span>
+#include <vector>
+
+namespace rv::view {
+
+struct DrawSettings {
+    double atomScale = 0.5;  // x the size-table entry gives the radius
+    bool showBonds = true;
+    bool showBox = true;
+};
+
+// Bonds are drawn this thick, relative to the atom scale.
+inline constexpr double BondRadiusPerScale = 0.2;
+
+// One atom as the graphics card reads it: 20 bytes, the colour as bytes,
+// since at a million atoms the frame time follows the bytes read.
+struct Sphere {
+    float x, y, z, radius;
+    Rgb colour;
+    std::uint8_t unused = 0;
+};
+static_assert(sizeof(Sphere) == 20);
+
+struct DrawList {
+    static constexpr int SegmentFloats = 9; // x y z, x y z, r g b (0-1)
+    std::vector<Sphere> spheres;
+    std::vector<float> segments;
+    std::vector<float> boxLines;  // 24 points of x y z
+    float bondRadius = 0;
+};
+
+DrawList BuildDrawList(const TQZHeader& h, std::span<const double> sizes, std::span<const TAtomRecord> atoms,
+                       std::span<const TBondRecord> bonds, const Palette& palette, const DrawSettings& settings);
+
+} // namespace rv::view

@@ -1,0 +1,43 @@
+#include "viewer/core/Legend.h"
+
+#include <fmt/format.h>
+
+#include <array>
+
+namespace rv::view {
+
+std::vector<LegendEntry> LegendFor(std::span<const TAtomRecord> atoms, std::span<const TBondRecord> bonds,
+                                   const Palette& palette)
+{
+    std::array<std::int64_t, 256> atomCounts{};
+    for (const TAtomRecord& a : atoms)
+        ++atomCounts[a.Color];
+    std::vector<LegendEntry> entries;
+    for (int code = 0; code < 256; ++code) {
+        if (atomCounts[static_cast<std::size_t>(code)] > 0) {
+            const auto c = static_cast<std::uint8_t>(code);
+            entries.push_back({palette.atom(c), fmt::format("{} ({})", AtomCodeMeaning(c),
+                                                            atomCounts[static_cast<std::size_t>(code)])});
+        }
+    }
+    std::array<std::int64_t, 4> kindCounts{};
+    for (const TBondRecord& b : bonds)
+        if (b.Color != UnusedBondColor)
+            ++kindCounts[static_cast<std::size_t>(BondKindOf(b.Color))];
+    struct Kind {
+        BondKind kind;
+        std::uint8_t shortest;
+    };
+    for (const Kind k : {Kind{BondKind::Group11, 128}, Kind{BondKind::Group12, 32}, Kind{BondKind::Group22, 16}}) {
+        const std::int64_t n = kindCounts[static_cast<std::size_t>(k.kind)];
+        if (n > 0)
+            entries.push_back({palette.bond(k.shortest),
+                               fmt::format("{}s ({}), darker when longer", BondKindName(k.kind), n)});
+    }
+    if (kindCounts[static_cast<std::size_t>(BondKind::Other)] > 0)
+        entries.push_back({palette.bond(0), fmt::format("other bond codes ({})",
+                                                        kindCounts[static_cast<std::size_t>(BondKind::Other)])});
+    return entries;
+}
+
+} // namespace rv::view

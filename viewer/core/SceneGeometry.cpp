@@ -1,0 +1,56 @@
+#include "viewer/core/SceneGeometry.h"
+
+namespace rv::view {
+
+Region RegionOf(const TQZHeader& h)
+{
+    return {{h.Vlx1, h.Vly1, h.Vlz1}, {h.Vlx2, h.Vly2, h.Vlz2}};
+}
+
+Vec3 AtomCentre(const TAtomRecord& a)
+{
+    return {a.X * 0.01, a.Y * 0.01, a.Z * 0.01};
+}
+
+double AtomRadius(const TQZHeader& h, std::span<const double> sizes, std::int64_t index, double scale)
+{
+    const std::int64_t entry = h.MolType != 0 ? index % h.MolType : index;
+    const double size = entry < std::ssize(sizes) ? sizes[static_cast<std::size_t>(entry)] : 1.0;
+    return size * scale;
+}
+
+Vec3 MinimumImage(Vec3 a, Vec3 b, const Region& region)
+{
+    const Vec3 size = region.size();
+    const auto wrap = [](double d, double l) { return l > 0 ? d - l * std::round(d / l) : d; };
+    const Vec3 d = b - a;
+    return {wrap(d.x, size.x), wrap(d.y, size.y), wrap(d.z, size.z)};
+}
+
+std::vector<Segment> BondSegments(std::span<const TAtomRecord> atoms, std::span<const TBondRecord> bonds,
+                                  const Region& region)
+{
+    std::vector<Segment> segments;
+    const auto n = static_cast<std::int64_t>(atoms.size());
+    for (const TBondRecord& b : bonds) {
+        if (b.Color == UnusedBondColor || b.Atom1 < 1 || b.Atom1 > n || b.Atom2 < 1 || b.Atom2 > n)
+            continue;
+        const Vec3 p = AtomCentre(atoms[static_cast<std::size_t>(b.Atom1 - 1)]);
+        const Vec3 q = AtomCentre(atoms[static_cast<std::size_t>(b.Atom2 - 1)]);
+        const Vec3 d = MinimumImage(p, q, region);
+        if (d == q - p) {
+            segments.push_back({p, q, b.Color});
+        } else {
+            segments.push_back({p, p + d * 0.5, b.Color});
+            segments.push_back({q, q - d * 0.5, b.Color});
+        }
+    }
+    return segments;
+}
+
+double SceneTime(const TQZHeader& h, int k)
+{
+    return h.Time0 + (k - 1) * h.Dt;
+}
+
+} // namespace rv::view
