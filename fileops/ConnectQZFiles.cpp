@@ -8,7 +8,7 @@
 
 #include <fmt/format.h>
 
-#include <optional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -86,17 +86,18 @@ RunOutcome ConnectQZFiles(const std::vector<std::string>& inputs, const std::str
     for (const std::string& input : inputs)
         RefuseOutputNamingInput(output, {&input});
 
-    // Every input is checked against the stretch joined before it, one file
-    // open at a time, before the output exists.
+    // Every input is checked against the stretch joined before it before the
+    // output exists. They stay open (an input may be a pipe).
+    std::vector<std::unique_ptr<QZReader>> readers;
     TQZHeader joined;
     QZWidth outWidth = QZWidth::QZ16;
     std::vector<double> sizes;
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-        QZReader input(inputs[i]);
+    for (const std::string& path : inputs) {
+        QZReader& input = *readers.emplace_back(std::make_unique<QZReader>(path));
         const TQZHeader& h = input.header();
-        outWidth = i == 0 ? input.width() : JoinedWidth(outWidth, input.width());
-        if (i == 0) {
+        if (readers.size() == 1) {
             joined = h;
+            outWidth = input.width();
             sizes = input.readSizes();
             continue;
         }
@@ -106,43 +107,40 @@ RunOutcome ConnectQZFiles(const std::vector<std::string>& inputs, const std::str
             throw Refusal("Size is different!");
         // Its first scene is the last one joined: without it there is nothing to meet.
         if (h.NScene == 0)
-            throw Refusal(fmt::format("{} holds no scene to connect!", inputs[i]));
-        input.skipScenes(1);
+            throw Refusal(fmt::format("{} holds no scene to connect!", path));
         joined.NScene = JoinedCount("NScene", std::int64_t{joined.NScene} + h.NScene - 1);
         JoinRegions(joined, h, joined);
+        outWidth = JoinedWidth(outWidth, input.width());
     }
     CheckHeaderFits(joined, outWidth);
 
+    const bool carrying = unused == UnusedBonds::AsOneRun;
     SceneBuffers scene(joined);
+    SceneBuffers first(carrying ? joined : TQZHeader{});
     QZWriter out(output, outWidth);
     out.writeHeader(joined);
     out.writeSizes(sizes);
 
     // Each later input's steps run on from the ones before: its k-th scene
-    // takes the joined step's default bar. The inputs are opened in turn.
-    std::optional<QZReader> input;
-    std::size_t next = 0;
-    int left = 0;  // scenes of the open input still to copy
-    SceneBuffers first(unused == UnusedBonds::AsOneRun ? joined : TQZHeader{});
+    // takes the joined step's default bar. Its first scene, the instant
+    // joined last, is passed over.
+    std::size_t current = 0;
+    int left = readers.front()->header().NScene;  // scenes of the current input still to copy
     UnusedBondCarry carry;
-    const bool carrying = unused == UnusedBonds::AsOneRun;
     const RunOutcome outcome = RunSceneLoop(ctx.progress, "Now connecting QZ...", joined.NScene, [&](int) {
         while (left == 0) {
-            input.emplace(inputs[next]);
-            input->readSizes();
-            const int overlap = next > 0 ? 1 : 0;
-            if (overlap && carrying) {
-                input->readScene(first.atoms, first.bonds);
+            QZReader& next = *readers[++current];
+            if (carrying) {
+                next.readScene(first.atoms, first.bonds);
                 carry.beginInput(scene.bonds, first.bonds);
             } else {
-                input->skipScenes(overlap);
+                next.skipScenes(1);
             }
-            left = input->header().NScene - overlap;
-            ++next;
+            left = next.header().NScene - 1;
         }
-        input->readScene(scene.atoms, scene.bonds);
+        readers[current]->readScene(scene.atoms, scene.bonds);
         --left;
-        if (carrying && next > 1)
+        if (carrying && current > 0)
             carry.carryInto(scene.bonds);
         out.writeScene(scene.atoms, scene.bonds);
     });
