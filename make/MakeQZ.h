@@ -18,6 +18,12 @@ namespace rv {
 // scene was written and the file handed to ctx.shell. A position or mask
 // file that ends inside the scenes throws FileError naming the file and
 // the scene, and the QZ file keeps the complete scenes.
+//
+// inputs.threads read and bond the scenes (ScenePipeline); the file is the
+// same for any number. With a scene range, the file holds scenes
+// firstScene..lastScene and starts at the time of the first; the scenes
+// before it are passed over before the output exists, and a range outside
+// 1..NScene is refused.
 RunOutcome MakeQZ(const MakeInputs& inputs, int& defaultColor, const RunContext& ctx);
 
 // The same run with the scenes taken from `scenes` instead of the position

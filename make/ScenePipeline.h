@@ -2,11 +2,11 @@
 // The scenes of a Make run, made on several threads. Worker threads read the
 // scenes in order, one at a time, and run their bond searches side by side,
 // each on buffers of its own; the calling thread takes the scenes back in
-// scene order, gives each what it inherits from the scene before it
-// (CarriedBonds) and writes it. The file is therefore the one a single
-// thread makes, byte for byte. Progress and stopping stay with the calling
-// thread: a scene is written only when the scene loop asks for it, and
-// whatever the workers did beyond that point, errors included, is dropped.
+// scene order and gives each what it inherits from the scene before it
+// (CarriedBonds) before it writes it, so the file is the one a single thread
+// makes, byte for byte. Progress and stopping stay with the calling thread:
+// a scene is handed over only when the scene loop asks for it, and whatever
+// the workers did beyond that point, errors included, is dropped.
 #include "fileops/FileOpFrame.h"
 #include "make/CarriedBonds.h"
 #include "make/CellListBondSearch.h"
