@@ -3,7 +3,9 @@
 // with the page's rules, and the run takes the page as it then stands.
 #include "cli/Commands.h"
 #include "cli/RunCommand.h"
+#include "fileops/FileOpFrame.h"
 #include "make/MakePage.h"
+#include "make/PosHead.h"
 #include "make/MakeQZ.h"
 #include "setup/SetupFile.h"
 
@@ -83,13 +85,28 @@ bool ParseSettings(const MakeArgs& args, std::vector<FieldText>& fields, std::ve
     return true;
 }
 
+// The window shows a head it cannot read by the fields' reset values; on a
+// command line a notice says which item could not be read.
+void NoticeUnreadableHead(const std::string& posFile, const std::vector<std::string>& layout, Notices& notices)
+{
+    PosTextReader pos;
+    if (layout.empty() || !pos.open(posFile))
+        return;
+    const std::vector<HeadValue> values = ReadPosHead(pos, layout);
+    if (const HeadValue* unread = FirstUnreadItem(values))
+        notices.message(fmt::format("{} The fields keep their reset values.",
+                                    pos.describeFailure(fmt::format("the head item \"{}\"", unread->item))));
+}
+
 RunOutcome Make(const MakeArgs& args, const std::vector<FieldText>& fields, const std::vector<SizeRow>& rows,
                 const RunContext& ctx)
 {
+    RefuseUnrereadablePosFile(args.posFile);  // before the page opens it
     MakePage page;
     if (args.hasSetup)
         LoadSetup(args.setup, page);
     page.setText(MakeField::PosFile, args.posFile);
+    NoticeUnreadableHead(args.posFile, page.inputs().layout, ctx.notices);
     for (const FieldText& f : fields)
         page.setText(f.field, f.text);
     if (static_cast<int>(rows.size()) > page.sizeRowCount()) {
@@ -113,6 +130,11 @@ RunOutcome Make(const MakeArgs& args, const std::vector<FieldText>& fields, cons
         page.setChecked(MakeCheck::MaskFile, false);
     if (args.hasOutput)
         page.setText(MakeField::QZFile, args.output);
+    if (args.hasSetup) {
+        // The setup file is an input of the run, like the position file.
+        const std::string output = page.inputs().qzFile;
+        RefuseOutputNamingInput(output, {&args.setup});
+    }
     return MakeQZ(page.inputs(), page.defaultColor(), ctx);
 }
 

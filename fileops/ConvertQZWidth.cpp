@@ -16,12 +16,12 @@ RunOutcome ConvertQZWidth(const FileOpPaths& paths, const RunContext& ctx)
     const TQZHeader& header = input.header();
     CheckHeaderFits(header, outWidth);
 
+    SceneBuffers scene = BuffersForReading(input);
     QZWriter output(paths.output, outWidth);
     output.writeHeader(header);
     output.writeSizes(input.readSizes());
 
-    SceneBuffers scene = BuffersForReading(input);
-    const RunOutcome outcome = RunSceneLoop(ctx.progress, "Now converting QZ...", header.NScene, [&](int) {
+    const RunOutcome outcome = RunSceneLoop(output, ctx.progress, "Now converting QZ...", header.NScene, [&](int) {
         input.readScene(scene.atoms, scene.bonds);
         output.writeScene(scene.atoms, scene.bonds);
     });

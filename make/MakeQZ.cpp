@@ -1,6 +1,7 @@
 #include "make/MakeQZ.h"
 
 #include "common/Errors.h"
+#include "common/PrintableText.h"
 #include "common/TextToNumber.h"
 #include "fileops/FileOpFrame.h"
 #include "make/CalcBond.h"
@@ -12,7 +13,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <vector>
 
@@ -84,18 +90,38 @@ MakeSettings ConvertInputs(const MakeInputs& in, QZWidth width, int& defaultColo
         s.lengths = {StrToFloat(in.bondLength11), StrToFloat(in.bondLength12), StrToFloat(in.bondLength22)};
 
     s.region = {RegionSize(h.Vlx1, h.Vlx2), RegionSize(h.Vly1, h.Vly2), RegionSize(h.Vlz1, h.Vlz2)};
+    if (h.NBond > 0) {
+        // Bounds like -1e308 and 1e308 are numbers, but their distance is
+        // not, and the bond search would find no bond in it.
+        for (auto [axis, size] : {std::pair{'x', s.region.x}, {'y', s.region.y}, {'z', s.region.z}}) {
+            if (!std::isfinite(size))
+                throw Refusal(fmt::format("The region size in {} is not a finite number, so no bond can be found; "
+                                          "check the region bounds.", axis));
+        }
+    }
     // The first pair test of scene 1 would divide by it.
     if (h.NBond > 0 && h.NScene > 0 && h.NMol >= 2 && s.region.x == 0)
         ThrowZeroRegion('x');
     return s;
 }
 
-// An error inside the scenes, with what the output kept.
-std::string KeepingScenes(const std::exception& e, const QZWriter& out)
+// A position file too short for one scene of the announced counts is
+// refused before the output exists: a tiny file could otherwise announce
+// billions of atoms. Each number takes at least two bytes, a digit and the
+// blank after it (the last one may end the file).
+void RefuseTooShortForOneScene(const std::string& path, const TQZHeader& h)
 {
-    const int n = out.scenesWritten();
-    return fmt::format("{} {} keeps the {} complete scene{} written before.", e.what(), out.path(), n,
-                       n == 1 ? "" : "s");
+    if (h.NScene == 0)
+        return;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec)
+        return;
+    const std::int64_t numbers = AtomsPerScene(h) * 3;
+    if (static_cast<double>(size) < 2.0 * static_cast<double>(numbers) - 1)
+        throw Refusal(fmt::format("The position file {} holds {} bytes, too few for one scene of {} atoms "
+                                  "(MolType {} x NMol {}), which needs at least {} bytes.",
+                                  QuotedPath(path), size, AtomsPerScene(h), h.MolType, h.NMol, 2 * numbers - 1));
 }
 
 } // namespace
@@ -105,13 +131,16 @@ RunOutcome MakeQZ(const MakeInputs& in, int& defaultColor, const RunContext& ctx
     if (in.posFile.empty() || in.qzFile.empty())
         return RunOutcome::Nothing;
 
+    RefuseUnrereadablePosFile(in.posFile);
     PosTextReader pos;
     if (!pos.open(in.posFile))
-        throw FileError(fmt::format("Cannot open the position file {}.", in.posFile));
+        throw FileError(fmt::format("Cannot open the position file {}: {}.", QuotedPath(in.posFile),
+                                    std::strerror(errno)));
     ReadPosHead(pos, in.layout);
     PosTextReader mask;
     if (in.useMask && !mask.open(in.maskFile))
-        throw FileError(fmt::format("Cannot open the mask file {}.", in.maskFile));
+        throw FileError(fmt::format("Cannot open the mask file {}: {}.", QuotedPath(in.maskFile),
+                                    std::strerror(errno)));
 
     const QZWidth width = in.qz32 ? QZWidth::QZ32 : QZWidth::QZ16;
     const MakeSettings s = ConvertInputs(in, width, defaultColor);
@@ -121,16 +150,18 @@ RunOutcome MakeQZ(const MakeInputs& in, int& defaultColor, const RunContext& ctx
     RefuseOutputNamingInput(in.qzFile, {&in.posFile});
     if (in.useMask)
         RefuseOutputNamingInput(in.qzFile, {&in.maskFile});
+    RefuseTooShortForOneScene(in.posFile, h);
 
+    // The buffers carry over from scene to scene; a first-group molecule
+    // counts as bondless until a bond search says otherwise. Without scenes
+    // there is nothing to hold.
+    SceneBuffers scene(h.NScene > 0 ? h : TQZHeader{});
     QZWriter out(in.qzFile, width);
     out.writeHeader(h);
     out.writeSizes(s.sizes);
 
-    // The buffers carry over from scene to scene; a first-group molecule
-    // counts as bondless until a bond search says otherwise.
-    SceneBuffers scene(h);
     const std::size_t firstGroupAtoms = static_cast<std::size_t>(s.groups.nMol1) * s.groups.atomsPerMolecule();
-    for (std::size_t i = 0; i < firstGroupAtoms; ++i)
+    for (std::size_t i = 0; i < std::min(firstGroupAtoms, scene.atoms.size()); ++i)
         scene.atoms[i].Color = BondCountColor(0);
 
     PosTextReader* const maskInput = in.useMask ? &mask : nullptr;
@@ -146,19 +177,8 @@ RunOutcome MakeQZ(const MakeInputs& in, int& defaultColor, const RunContext& ctx
         out.writeScene(scene.atoms, scene.bonds);
     };
 
-    RunOutcome outcome = RunOutcome::Done;
-    try {
-        outcome = RunSceneLoop(ctx.progress, "Now making QZ...", h.NScene, makeScene);
-    } catch (const FileError& e) {
-        throw FileError(KeepingScenes(e, out));
-    } catch (const Refusal& e) {
-        throw Refusal(KeepingScenes(e, out));
-    }
-    if (outcome != RunOutcome::Done)
-        return outcome;  // the writer leaves the complete scenes behind
-    out.finish();
-    ctx.shell.open(in.qzFile);
-    return RunOutcome::Done;
+    const RunOutcome outcome = RunSceneLoop(out, ctx.progress, "Now making QZ...", h.NScene, makeScene);
+    return FinishOutput(outcome, out, ctx);
 }
 
 } // namespace rv

@@ -1,12 +1,17 @@
 #include "qzformat/QZReader.h"
 
 #include "common/Errors.h"
+#include "common/PrintableText.h"
+#include "qzformat/QZCodec.h"
 #include "qzformat/QZSignature.h"
 #include "qzformat/QZStreams.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
+#include <limits>
 
 namespace rv {
 namespace {
@@ -23,11 +28,12 @@ QZReader::QZReader(std::string path, Reading reading)
         throw Refusal(path_ + " is not QZ file!");
     width_ = *width;
     if (!ReadHeader(in_, width_, header_))
-        throw FileError(fmt::format("The file {} ends inside its header.", path_));
+        throw FileError(fmt::format("The file {} ends inside its header.", QuotedPath(path_)));
+    bytesRead_ = SignatureBytes + HeaderBytes(width_);
     for (auto [name, count] : {std::pair{"MolType", header_.MolType}, {"NMol", header_.NMol},
                                {"NBond", header_.NBond}, {"NScene", header_.NScene}}) {
         if (count < 0)
-            throw FileError(fmt::format("The file {} has a damaged header: {} is {}.", path_, name, count));
+            throw FileError(fmt::format("The file {} has a damaged header: {} is {}.", QuotedPath(path_), name, count));
     }
     std::error_code ec;
     fileBytes_ = static_cast<std::int64_t>(std::filesystem::file_size(path_, ec));
@@ -38,7 +44,7 @@ QZReader::QZReader(std::string path, Reading reading)
     const std::int64_t beforeScenes = FileBytesBeforeScenes(header_, width_);
     if (fileBytes_ < beforeScenes)
         throwEndsInsideSizes();
-    if (header_.NScene > 0 && fileBytes_ < beforeScenes + SceneBytes(header_, width_))
+    if (header_.NScene > 0 && fileBytes_ - beforeScenes < SceneBytes(header_, width_))
         throwEndsInsideScene(1);
 }
 
@@ -48,10 +54,34 @@ std::vector<double> QZReader::readSizes()
 {
     if (fileBytes_ >= 0 && fileBytes_ < FileBytesBeforeScenes(header_, width_))
         throwEndsInsideSizes();
-    std::vector<double> sizes(SizeCount(header_));
-    if (!ReadSizes(in_, static_cast<std::int64_t>(sizes.size()), sizes.data()))
-        throwEndsInsideSizes();
+    // Read piece by piece: through a pipe the table grows only as far as
+    // the data goes, whatever the header announces.
+    constexpr std::int64_t EntriesAPiece = 1 << 16;
+    std::array<char, EntriesAPiece * SizeEntryBytes> bytes;
+    std::vector<double> sizes;
+    const std::int64_t n = SizeCount(header_);
+    while (static_cast<std::int64_t>(sizes.size()) < n) {
+        const std::int64_t count = std::min(EntriesAPiece, n - static_cast<std::int64_t>(sizes.size()));
+        in_.read(bytes.data(), count * SizeEntryBytes);
+        bytesRead_ += in_.gcount();
+        if (in_.gcount() != count * SizeEntryBytes)
+            throwEndsInsideSizes();
+        for (std::int64_t i = 0; i < count; ++i)
+            sizes.push_back(DecodeSize(reinterpret_cast<const std::uint8_t*>(bytes.data()) + i * SizeEntryBytes));
+    }
     return sizes;
+}
+
+std::int64_t QZReader::readToEnd()
+{
+    std::int64_t count = 0;
+    while (in_.ignore(std::numeric_limits<std::streamsize>::max()) || in_.gcount() > 0) {
+        count += in_.gcount();
+        if (in_.eof())
+            break;
+    }
+    bytesRead_ += count;
+    return count;
 }
 
 void QZReader::readScene(std::span<TAtomRecord> atoms, std::span<TBondRecord> bonds)
@@ -78,13 +108,13 @@ void QZReader::skipScenes(int count)
 
 void QZReader::throwEndsInsideSizes() const
 {
-    throw FileError(fmt::format("The file {} ends inside its size table.", path_));
+    throw FileError(fmt::format("The file {} ends inside its size table.", QuotedPath(path_)));
 }
 
 void QZReader::throwEndsInsideScene(int scene) const
 {
     throw FileError(fmt::format("The file {} ends inside scene {} of the {} its header announces.",
-                                path_, scene, header_.NScene));
+                                QuotedPath(path_), scene, header_.NScene));
 }
 
 } // namespace rv

@@ -41,6 +41,12 @@ public:
     // Passes over the next `count` scenes without decoding them.
     void skipScenes(int count);
 
+    // Reads whatever is left and tells how many bytes that was (the length
+    // of a pipe is known only so).
+    std::int64_t readToEnd();
+    // Bytes taken from the file by the header, readSizes() and readToEnd().
+    std::int64_t bytesRead() const { return bytesRead_; }
+
     // Scenes read or skipped so far.
     int scenesDone() const { return scenesDone_; }
 
@@ -55,6 +61,7 @@ private:
     TQZHeader header_;
     std::int64_t fileBytes_ = -1;  // -1: not known
     int scenesDone_ = 0;
+    std::int64_t bytesRead_ = 0;
 };
 
 } // namespace rv
