@@ -29,6 +29,14 @@ bool StderrIsTerminal()
     return isatty(STDERR_FILENO) && !(term && std::strcmp(term, "dumb") == 0);
 }
 
+// stderr may refuse writes (a full disk, `ulimit -f`); a message lost then
+// must not end the program.
+void Print(const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
 // The progress line on the terminal: drawn in place, redrawn only when its
 // text changes, and ended before anything else is printed.
 class ProgressLine {
@@ -38,15 +46,14 @@ public:
         if (open_ && text == shown_)
             return;
         // Back to the start of the line, the text, the rest of the line cleared.
-        fmt::print(stderr, "\r{}\x1b[K", text);
-        std::fflush(stderr);
+        Print(fmt::format("\r{}\x1b[K", text));
         shown_ = text;
         open_ = true;
     }
     void finish()
     {
         if (open_)
-            fmt::print(stderr, "\n");
+            Print("\n");
         open_ = false;
         shown_.clear();
     }
@@ -123,7 +130,7 @@ void TerminalShell::open(const std::string& path)
 void PrintMessage(const std::string& text)
 {
     gLine.finish();
-    fmt::print(stderr, "{}\n", PrintableText(text));
+    Print(PrintableText(text) + "\n");
 }
 
 void TerminalNotices::message(const std::string& text) { PrintMessage(text); }

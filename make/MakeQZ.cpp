@@ -55,9 +55,28 @@ void CheckNMol1(int nMol1, int nMol)
         throw Refusal(fmt::format("NMol1 {} is greater than NMol {}.", nMol1, nMol));
 }
 
+// A position file too short for one scene of the announced counts is
+// refused before the output exists: a tiny file could otherwise announce
+// billions of atoms. Each number takes at least two bytes, a digit and the
+// blank after it (the last one may end the file).
+void RefuseTooShortForOneScene(const std::string& path, const TQZHeader& h)
+{
+    if (h.NScene == 0)
+        return;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec)
+        return;
+    const std::int64_t numbers = AtomsPerScene(h) * 3;
+    if (static_cast<double>(size) < 2.0 * static_cast<double>(numbers) - 1)
+        throw Refusal(fmt::format("The position file {} holds {} bytes, too few for one scene of {} atoms "
+                                  "(MolType {} x NMol {}), which needs at least {} bytes.",
+                                  QuotedPath(path), size, AtomsPerScene(h), h.MolType, h.NMol, 2 * numbers - 1));
+}
+
 // Converts the texts in the order a run meets them, so the first bad text is
 // the one reported; each check follows the conversion that gives its values.
-MakeSettings ConvertInputs(const MakeInputs& in, QZWidth width, int& defaultColor)
+MakeSettings ConvertInputs(const MakeInputs& in, const PosTextReader& pos, QZWidth width, int& defaultColor)
 {
     MakeSettings s;
     TQZHeader& h = s.header;
@@ -74,6 +93,10 @@ MakeSettings ConvertInputs(const MakeInputs& in, QZWidth width, int& defaultColo
     h.Time0 = StrToFloat(in.time0);
     h.Dt = StrToFloat(in.dt);
     CheckCounts(h, width);
+    if (pos.failed() && h.NScene > 0 && h.NMol > 0)
+        throw FileError(pos.describeFailure("its head"));  // scene 1 cannot be found
+    // Before the size table, which a MolType of 0 sizes by NMol.
+    RefuseTooShortForOneScene(in.posFile, h);
 
     s.sizes.assign(static_cast<std::size_t>(SizeCount(h)), 1.0);
     FillSizeTable(s.sizes, in.sizeRows);
@@ -105,25 +128,6 @@ MakeSettings ConvertInputs(const MakeInputs& in, QZWidth width, int& defaultColo
     return s;
 }
 
-// A position file too short for one scene of the announced counts is
-// refused before the output exists: a tiny file could otherwise announce
-// billions of atoms. Each number takes at least two bytes, a digit and the
-// blank after it (the last one may end the file).
-void RefuseTooShortForOneScene(const std::string& path, const TQZHeader& h)
-{
-    if (h.NScene == 0)
-        return;
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec)
-        return;
-    const std::int64_t numbers = AtomsPerScene(h) * 3;
-    if (static_cast<double>(size) < 2.0 * static_cast<double>(numbers) - 1)
-        throw Refusal(fmt::format("The position file {} holds {} bytes, too few for one scene of {} atoms "
-                                  "(MolType {} x NMol {}), which needs at least {} bytes.",
-                                  QuotedPath(path), size, AtomsPerScene(h), h.MolType, h.NMol, 2 * numbers - 1));
-}
-
 } // namespace
 
 RunOutcome MakeQZ(const MakeInputs& in, int& defaultColor, const RunContext& ctx)
@@ -143,14 +147,11 @@ RunOutcome MakeQZ(const MakeInputs& in, int& defaultColor, const RunContext& ctx
                                     std::strerror(errno)));
 
     const QZWidth width = in.qz32 ? QZWidth::QZ32 : QZWidth::QZ16;
-    const MakeSettings s = ConvertInputs(in, width, defaultColor);
+    const MakeSettings s = ConvertInputs(in, pos, width, defaultColor);
     const TQZHeader& h = s.header;
-    if (pos.failed() && h.NScene > 0 && h.NMol > 0)
-        throw FileError(pos.describeFailure("its head"));  // scene 1 cannot be found
     RefuseOutputNamingInput(in.qzFile, {&in.posFile});
     if (in.useMask)
         RefuseOutputNamingInput(in.qzFile, {&in.maskFile});
-    RefuseTooShortForOneScene(in.posFile, h);
 
     // The buffers carry over from scene to scene; a first-group molecule
     // counts as bondless until a bond search says otherwise. Without scenes
@@ -166,6 +167,7 @@ RunOutcome MakeQZ(const MakeInputs& in, int& defaultColor, const RunContext& ctx
 
     PosTextReader* const maskInput = in.useMask ? &mask : nullptr;
     CellListBondSearch cells;  // its memory serves every scene
+    bool overflowed = false;
     const auto makeScene = [&](int k) {
         ReadScene(k, pos, maskInput, defaultColor, s.groups, scene.atoms);
         if (h.NBond > 0 && (!in.bondOnce || k == 1) &&
@@ -173,12 +175,16 @@ RunOutcome MakeQZ(const MakeInputs& in, int& defaultColor, const RunContext& ctx
             // Stops the run at the next scene; this one is still written.
             ctx.progress.requestStop();
             ctx.notices.message("Bond number exceeded the limit!");
+            overflowed = true;
         }
         out.writeScene(scene.atoms, scene.bonds);
     };
 
-    const RunOutcome outcome = RunSceneLoop(out, ctx.progress, "Now making QZ...", h.NScene, makeScene);
-    return FinishOutput(outcome, out, ctx);
+    const RunOutcome outcome =
+        FinishOutput(RunSceneLoop(out, ctx.progress, "Now making QZ...", h.NScene, makeScene), out, ctx);
+    if (outcome == RunOutcome::Stopped && overflowed)
+        ctx.notices.message(out.keptSentence());  // the overflow stopped it before the last scene
+    return outcome;
 }
 
 } // namespace rv
