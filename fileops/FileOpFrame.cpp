@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include <unistd.h>
+
 namespace rv {
 
 bool FieldsFilled(std::initializer_list<const std::string*> fields)
@@ -26,17 +28,35 @@ void RefuseOutputNamingInput(const std::string& output, std::initializer_list<co
     }
 }
 
+namespace {
+
+// Memory the machine has; buffers larger than it would only be had by
+// overcommitting, and filling them would bring the out-of-memory killer.
+double PhysicalMemoryBytes()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageBytes = sysconf(_SC_PAGESIZE);
+    return pages > 0 && pageBytes > 0 ? static_cast<double>(pages) * static_cast<double>(pageBytes) : 1e300;
+}
+
+} // namespace
+
 SceneBuffers::SceneBuffers(const TQZHeader& h)
 {
+    const double bytes = static_cast<double>(AtomsPerScene(h)) * sizeof(TAtomRecord) +
+                         static_cast<double>(h.NBond) * sizeof(TBondRecord);
+    const auto refuse = [&] {
+        return Refusal(fmt::format("One scene of {} atoms (MolType {} x NMol {}) and {} bonds needs {:.1f} GB of "
+                                   "memory, more than can be had.",
+                                   AtomsPerScene(h), h.MolType, h.NMol, h.NBond, bytes / 1e9));
+    };
+    if (bytes > PhysicalMemoryBytes())
+        throw refuse();
     try {
         atoms.resize(static_cast<std::size_t>(AtomsPerScene(h)));
         bonds.resize(static_cast<std::size_t>(h.NBond));
     } catch (const std::exception&) {  // bad_alloc, or more than a vector can hold
-        const double bytes = static_cast<double>(AtomsPerScene(h)) * sizeof(TAtomRecord) +
-                             static_cast<double>(h.NBond) * sizeof(TBondRecord);
-        throw Refusal(fmt::format("One scene of {} atoms (MolType {} x NMol {}) and {} bonds needs {:.1f} GB of "
-                                  "memory, more than can be had.",
-                                  AtomsPerScene(h), h.MolType, h.NMol, h.NBond, bytes / 1e9));
+        throw refuse();
     }
 }
 

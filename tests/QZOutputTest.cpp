@@ -2,6 +2,7 @@
 // what an older file's owner chose, and never claims more than reached the disk.
 #include "common/Errors.h"
 #include "common/PrintableText.h"
+#include "fileops/FileOpFrame.h"
 #include "qzformat/QZFileInfo.h"
 #include "qzformat/QZReader.h"
 #include "qzformat/QZWriter.h"
@@ -235,6 +236,21 @@ TEST(QZSizes, HugeHeaderCountsNeverWrap)
     EXPECT_GT(info.expectedBytes, info.fileBytes);
     EXPECT_EQ(info.completeScenes, 0);
     EXPECT_NE(FormatInfoText(info).find("more than"), std::string::npos);
+}
+
+TEST(QZSizes, SceneBuffersBeyondMemoryAreRefusedWithTheirCounts)
+{
+    const TQZHeader h = test::MakeHeader(1000, INT32_MAX, 5, 1);
+    try {
+        SceneBuffers buffers(h);
+        FAIL() << "no refusal";
+    } catch (const Refusal& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("One scene of 2147483647000 atoms (MolType 1000 x NMol 2147483647) and "
+                                              "5 bonds needs ",
+                                              0),
+                  0u) << e.what();
+        EXPECT_NE(std::string(e.what()).find("GB of memory, more than can be had."), std::string::npos);
+    }
 }
 
 } // namespace
