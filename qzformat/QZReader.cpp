@@ -39,8 +39,12 @@ QZReader::QZReader(std::string path, Reading reading)
     fileBytes_ = static_cast<std::int64_t>(std::filesystem::file_size(path_, ec));
     if (ec)
         fileBytes_ = -1;  // not a regular file (a pipe): the reads will tell
-    if (reading == Reading::HeaderOnly || fileBytes_ < 0)
+    if (reading == Reading::HeaderOnly)
         return;
+    if (fileBytes_ < 0) {
+        prefetchFirstScene();
+        return;
+    }
     const std::int64_t beforeScenes = FileBytesBeforeScenes(header_, width_);
     if (fileBytes_ < beforeScenes)
         throwEndsInsideSizes();
@@ -49,6 +53,34 @@ QZReader::QZReader(std::string path, Reading reading)
 }
 
 QZReader::~QZReader() = default;
+
+// A pipe has no length to check: its size table and first scene are read
+// ahead instead, piece by piece, so a short input is refused as a short file
+// is, before anything is sized by its header, and memory grows only with
+// the data that really comes.
+void QZReader::prefetchFirstScene()
+{
+    const std::int64_t sizeBytes = FileBytesBeforeScenes(header_, width_) - SignatureBytes - HeaderBytes(width_);
+    const std::int64_t sceneBytes = header_.NScene > 0 ? SceneBytes(header_, width_) : 0;
+    const std::int64_t wanted = IsSaturated(sceneBytes) ? sceneBytes : sizeBytes + sceneBytes;
+    constexpr std::int64_t PieceBytes = std::int64_t{1} << 20;
+    std::string ahead;
+    while (static_cast<std::int64_t>(ahead.size()) < wanted) {
+        const std::size_t had = ahead.size();
+        const std::int64_t piece = std::min(PieceBytes, wanted - static_cast<std::int64_t>(had));
+        ahead.resize(had + static_cast<std::size_t>(piece));
+        in_.read(ahead.data() + had, piece);
+        ahead.resize(had + static_cast<std::size_t>(in_.gcount()));
+        if (in_.gcount() < piece)
+            break;
+    }
+    if (static_cast<std::int64_t>(ahead.size()) < sizeBytes)
+        throwEndsInsideSizes();
+    if (static_cast<std::int64_t>(ahead.size()) < wanted)
+        throwEndsInsideScene(1);
+    prefetched_ = std::make_unique<PrefetchedInput>(std::move(ahead), *in_.rdbuf());
+    in_.std::istream::rdbuf(prefetched_.get());
+}
 
 std::vector<double> QZReader::readSizes()
 {

@@ -153,7 +153,19 @@ PY
         check "$input header through a pipe: no C++ name" -- eval '! grep -q "std::\|vector\|bad_alloc" "$WORK/err"'
         check "$input header through a pipe: no output" -- test ! -e "$WORK/p.qz"
     done
-    check "the memory sentence names the counts" -- has "$WORK/err" "2147483647 atoms"
+    check "a pipe too short for its first scene says so" -- has "$WORK/err" "ends inside scene 1"
+    # A short pipe is refused as a short file is, before its header sizes anything.
+    python3 -c "
+import struct, sys
+sys.stdout.buffer.write(b'QZ-32 /Halvern-Ostrak Laboratory' + struct.pack('<4i8d', 1, 2**27, 0, 1, *([0.0] * 8)) + b'x' * 1000)" \
+        >"$WORK/short.qz"
+    (ulimit -v 500000; cat "$WORK/short.qz" | "$QZTOOL" scenes /dev/stdin -o "$WORK/p.qz") 2>"$WORK/err"
+    check "a short pipe: exit 1" -- status_is $? 1
+    check "a short pipe: the first scene is missing" -- has "$WORK/err" "ends inside scene 1 of the 1"
+    check "a short pipe: no output" -- test ! -e "$WORK/p.qz"
+    cat "$WORK/old.qz" | "$QZTOOL" convert /dev/stdin -o "$WORK/p.qz" -q
+    "$QZTOOL" convert "$WORK/old.qz" -o "$WORK/f32.qz" -q
+    check "a whole pipe converts as the file does" -- cmp -s "$WORK/p.qz" "$WORK/f32.qz"
 
     "$QZTOOL" make "$WORK/big.dat" $BIG -o "$WORK/i.qz"
     cat "$WORK/i.qz" | "$QZTOOL" info /dev/stdin >"$WORK/out"
