@@ -56,14 +56,14 @@ RunOutcome ConnectQZFiles(const FileOpPaths& paths, const RunContext& ctx)
     CheckHeaderFits(joined, outWidth);
 
     input2.skipScenes(1);
+    SceneBuffers scene(h1);
     QZWriter output(paths.output, outWidth);
     output.writeHeader(joined);
     output.writeSizes(sizes);
 
     // Input 2's steps run on from Input 1's: (k + N - H2.NScene) x 100 / N
     // for its k-th scene is the default bar of the joined step.
-    SceneBuffers scene(h1);
-    const RunOutcome outcome = RunSceneLoop(ctx.progress, "Now connecting QZ...", joined.NScene, [&](int step) {
+    const RunOutcome outcome = RunSceneLoop(output, ctx.progress, "Now connecting QZ...", joined.NScene, [&](int step) {
         QZReader& input = step <= h1.NScene ? input1 : input2;
         input.readScene(scene.atoms, scene.bonds);
         output.writeScene(scene.atoms, scene.bonds);
