@@ -13,7 +13,9 @@ using Action = std::function<int()>;
 inline constexpr int ExitDone = 0;
 inline constexpr int ExitFailed = 1;
 inline constexpr int ExitUsage = 2;
-inline constexpr int ExitInterrupted = 130;
+// A run stopped by a signal (SIGINT, SIGTERM, SIGHUP) exits 128 + its number,
+// as the shell counts it: 130, 143, 129.
+inline constexpr int ExitBySignal = 128;
 
 void AddInfoCommand(CLI::App& app, Action& action);
 void AddConvertCommand(CLI::App& app, Action& action);

@@ -1,4 +1,5 @@
 #include "cli/Commands.h"
+#include "cli/TerminalFrontEnd.h"
 #include "common/Errors.h"
 #include "qzformat/QZFileInfo.h"
 
@@ -21,15 +22,18 @@ void AddInfoCommand(CLI::App& app, Action& action)
     command->callback([args, &action] {
         action = [args] {
             if (args->input.empty()) {
-                fmt::print(stderr, "A path argument is empty.\n");
+                PrintMessage("A path argument is empty.");
                 return ExitUsage;
             }
             try {
                 const QZFileInfo info = InspectQZFile(args->input);
                 fmt::print("{}", args->json ? FormatInfoJson(info) : FormatInfoText(info));
                 return ExitDone;
-            } catch (const std::exception& e) {
-                fmt::print(stderr, "{}\n", e.what());
+            } catch (const Refusal& e) {
+                PrintMessage(e.what());
+                return ExitFailed;
+            } catch (const FileError& e) {
+                PrintMessage(e.what());
                 return ExitFailed;
             }
         };

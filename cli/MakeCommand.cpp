@@ -4,9 +4,11 @@
 #include "cli/Commands.h"
 #include "cli/ImportOptions.h"
 #include "cli/RunCommand.h"
+#include "fileops/FileOpFrame.h"
 #include "import/OpenTrajectory.h"
 #include "import/TrajectorySceneSource.h"
 #include "make/MakePage.h"
+#include "make/PosHead.h"
 #include "make/MakeQZ.h"
 #include "setup/SetupFile.h"
 
@@ -91,9 +93,23 @@ bool ParseSettings(const MakeArgs& args, std::vector<FieldText>& fields, std::ve
     return true;
 }
 
+// The window shows a head it cannot read by the fields' reset values; on a
+// command line a notice says which item could not be read.
+void NoticeUnreadableHead(const std::string& posFile, const std::vector<std::string>& layout, Notices& notices)
+{
+    PosTextReader pos;
+    if (layout.empty() || !pos.open(posFile))
+        return;
+    const std::vector<HeadValue> values = ReadPosHead(pos, layout);
+    if (const HeadValue* unread = FirstUnreadItem(values))
+        notices.message(fmt::format("{} The fields keep their reset values.",
+                                    pos.describeFailure(fmt::format("the head item \"{}\"", unread->item))));
+}
+
 RunOutcome Make(const MakeArgs& args, const std::vector<FieldText>& fields, const std::vector<SizeRow>& rows,
                 const RunContext& ctx)
 {
+    RefuseUnrereadablePosFile(args.posFile);  // before the page opens it
     MakePage page;
     if (args.hasSetup)
         LoadSetup(args.setup, page);
@@ -105,6 +121,8 @@ RunOutcome Make(const MakeArgs& args, const std::vector<FieldText>& fields, cons
         const FrameCount frames = CountFrames(args.posFile, trajectory->format());
         page.layout().setRegionCenter(trajectory->centred());
         page.takeHead(trajectory->headValues(frames.complete));
+    } else {
+        NoticeUnreadableHead(args.posFile, page.inputs().layout, ctx.notices);
     }
     for (const FieldText& f : fields)
         page.setText(f.field, f.text);
@@ -129,6 +147,11 @@ RunOutcome Make(const MakeArgs& args, const std::vector<FieldText>& fields, cons
         page.setChecked(MakeCheck::MaskFile, false);
     if (args.hasOutput)
         page.setText(MakeField::QZFile, args.output);
+    if (args.hasSetup) {
+        // The setup file is an input of the run, like the position file.
+        const std::string output = page.inputs().qzFile;
+        RefuseOutputNamingInput(output, {&args.setup});
+    }
     MakeInputs inputs = page.inputs();
     inputs.threads = args.threads;
     if (!args.scenes.empty())

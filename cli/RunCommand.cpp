@@ -2,9 +2,11 @@
 
 #include "cli/Commands.h"
 #include "common/Errors.h"
+#include "common/PrintableText.h"
 
 #include <fmt/format.h>
 
+#include <cstring>
 #include <new>
 
 namespace rv::cli {
@@ -20,7 +22,13 @@ bool RefuseEmptyPaths(const std::vector<const std::string*>& paths)
 {
     for (const std::string* path : paths) {
         if (path->empty()) {
-            fmt::print(stderr, "A path argument is empty.\n");
+            PrintMessage("A path argument is empty.");
+            return true;
+        }
+        // "-o=x.qz" reaches us as "=x.qz": a name nobody means.
+        if (path->front() == '=') {
+            PrintMessage(fmt::format("The path {} begins with \"=\"; write -o FILE or --output=FILE.",
+                                     QuotedPath(*path)));
             return true;
         }
     }
@@ -40,9 +48,10 @@ int RunOperation(const RunOptions& options, const std::function<RunOutcome(const
         case RunOutcome::Nothing:
             return ExitUsage;
         case RunOutcome::Stopped:
-            if (TerminalProgress::interrupted()) {
-                fmt::print(stderr, "Stopped; the output keeps the complete scenes written.\n");
-                return ExitInterrupted;
+            if (const int signal = TerminalProgress::stopSignal(); signal != 0) {
+                PrintMessage(fmt::format("Stopped by {}; the output keeps the complete scenes written.",
+                                         sigabbrev_np(signal) ? fmt::format("SIG{}", sigabbrev_np(signal)) : "a signal"));
+                return ExitBySignal + signal;
             }
             return ExitFailed;
         }
@@ -53,7 +62,10 @@ int RunOperation(const RunOptions& options, const std::function<RunOutcome(const
     } catch (const FileError& e) {
         notices.error(e.what());
     } catch (const std::bad_alloc&) {
-        notices.error("Not enough memory for one scene of this file.");
+        notices.error("The run stopped: there is not enough memory for it.");
+    } catch (const std::exception&) {
+        // Whatever else: never a C++ type name on the terminal.
+        notices.error("The run stopped on an internal error.");
     }
     return ExitFailed;
 }

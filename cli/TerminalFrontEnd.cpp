@@ -1,7 +1,10 @@
 #include "cli/TerminalFrontEnd.h"
 
+#include "common/PrintableText.h"
+
 #include <fmt/format.h>
 
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -14,9 +17,11 @@ extern char** environ;
 namespace rv::cli {
 namespace {
 
-volatile std::sig_atomic_t gInterrupted = 0;
+volatile std::sig_atomic_t gStopSignal = 0;
 
-void OnInterrupt(int) { gInterrupted = 1; }
+void OnStopSignal(int signal) { gStopSignal = signal; }
+
+constexpr std::array<int, 3> StopSignals = {SIGINT, SIGTERM, SIGHUP};
 
 bool StderrIsTerminal()
 {
@@ -24,44 +29,87 @@ bool StderrIsTerminal()
     return isatty(STDERR_FILENO) && !(term && std::strcmp(term, "dumb") == 0);
 }
 
+// stderr may refuse writes (a full disk, `ulimit -f`); a message lost then
+// must not end the program.
+void Print(const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+// The progress line on the terminal: drawn in place, redrawn only when its
+// text changes, and ended before anything else is printed.
+class ProgressLine {
+public:
+    void show(const std::string& text)
+    {
+        if (open_ && text == shown_)
+            return;
+        // Back to the start of the line, the text, the rest of the line cleared.
+        Print(fmt::format("\r{}\x1b[K", text));
+        shown_ = text;
+        open_ = true;
+    }
+    void finish()
+    {
+        if (open_)
+            Print("\n");
+        open_ = false;
+        shown_.clear();
+    }
+
+private:
+    bool open_ = false;
+    std::string shown_;
+};
+
+ProgressLine gLine;
+
 } // namespace
 
 TerminalProgress::TerminalProgress(bool quiet) : draw_(!quiet && StderrIsTerminal())
 {
+    // The run stops at its next scene; a read that waits goes on (SA_RESTART)
+    // so that the scene under way is still whole. The handler is reset by
+    // the first signal, so a second one ends the program at once.
     struct sigaction action {};
-    action.sa_handler = OnInterrupt;
+    action.sa_handler = OnStopSignal;
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
+    for (int signal : StopSignals)
+        sigaction(signal, &action, nullptr);
 }
 
 TerminalProgress::~TerminalProgress()
 {
-    std::signal(SIGINT, SIG_DFL);
+    for (int signal : StopSignals)
+        std::signal(signal, SIG_DFL);
 }
 
-bool TerminalProgress::interrupted() { return gInterrupted != 0; }
+int TerminalProgress::stopSignal() { return gStopSignal; }
+
+void TerminalProgress::draw(int percent)
+{
+    if (draw_)
+        gLine.show(fmt::format("{} {:3}%", caption_, percent));
+}
 
 void TerminalProgress::begin(const std::string& caption)
 {
     caption_ = caption;
     stopRequested_ = false;
-    shown_ = true;
-    if (draw_)
-        fmt::print(stderr, "\r{} {:3}%", caption_, 0);
+    draw(0);
 }
 
 bool TerminalProgress::step(int percent)
 {
-    if (draw_)
-        fmt::print(stderr, "\r{} {:3}%", caption_, percent);
-    return !stopRequested_ && !interrupted();
+    draw(percent);
+    return !stopRequested_ && stopSignal() == 0;
 }
 
 void TerminalProgress::end()
 {
-    if (draw_ && shown_)
-        fmt::print(stderr, "\n");
-    shown_ = false;
+    gLine.finish();
 }
 
 void TerminalProgress::requestStop() { stopRequested_ = true; }
@@ -76,11 +124,17 @@ void TerminalShell::open(const std::string& path)
     char* argv[] = {program, argument.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0)
-        fmt::print(stderr, "Cannot hand {} to the desktop: xdg-open did not start.\n", path);
+        PrintMessage(fmt::format("Cannot hand {} to the desktop: xdg-open did not start.", QuotedPath(path)));
 }
 
-void TerminalNotices::message(const std::string& text) { fmt::print(stderr, "{}\n", text); }
+void PrintMessage(const std::string& text)
+{
+    gLine.finish();
+    Print(PrintableText(text) + "\n");
+}
 
-void TerminalNotices::error(const std::string& text) { fmt::print(stderr, "{}\n", text); }
+void TerminalNotices::message(const std::string& text) { PrintMessage(text); }
+
+void TerminalNotices::error(const std::string& text) { PrintMessage(text); }
 
 } // namespace rv::cli

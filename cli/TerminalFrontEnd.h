@@ -1,7 +1,8 @@
 #pragma once
 // qztool's side of the core's interfaces: a progress line on stderr when it
-// is a terminal, SIGINT as the stop request, messages on stderr, and the
-// desktop only when asked for.
+// is a terminal, SIGINT, SIGTERM and SIGHUP as stop requests, messages on
+// stderr (each first ends the progress line), and the desktop only when
+// asked for.
 #include "common/RunContext.h"
 
 #include <string>
@@ -17,13 +18,14 @@ public:
     void end() override;
     void requestStop() override;
 
-    // True once SIGINT arrived during a run.
-    static bool interrupted();
+    // The stop signal that arrived during a run, or 0.
+    static int stopSignal();
 
 private:
+    void draw(int percent);
+
     bool draw_;
     bool stopRequested_ = false;
-    bool shown_ = false;
     std::string caption_;
 };
 
@@ -41,5 +43,9 @@ public:
     void message(const std::string& text) override;
     void error(const std::string& text) override;
 };
+
+// Prints one message line on stderr, ending a progress line first. Bytes
+// that would garble the terminal show as escapes.
+void PrintMessage(const std::string& text);
 
 } // namespace rv::cli

@@ -1,12 +1,17 @@
 // qztool: the file operations of RE Vedudod for scripts and clusters.
 #include "cli/Commands.h"
+#include "cli/TerminalFrontEnd.h"
 
 #include <fmt/format.h>
+
+#include <new>
+#include <string_view>
 
 int main(int argc, char** argv)
 {
     CLI::App app{"qztool: make and process QZ trajectory files"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", "qztool (RE Vedudod) " REVEDUDOD_VERSION);
     rv::cli::Action action;
     rv::cli::AddInfoCommand(app, action);
     rv::cli::AddConvertCommand(app, action);
@@ -17,6 +22,13 @@ int main(int argc, char** argv)
     rv::cli::AddMoleculesCommand(app, action);
     rv::cli::AddToposCommand(app, action);
     rv::cli::AddImportCommand(app, action);
+    // CLI11 takes "--mask=" for a plain --mask; an empty file name is a usage error.
+    for (int i = 1; i < argc && std::string_view(argv[i]) != "--"; ++i) {
+        if (std::string_view(argv[i]) == "--mask=") {
+            rv::cli::PrintMessage("--mask= names no file: write --mask=FILE, or --mask for mask.dat beside POS.");
+            return rv::cli::ExitUsage;
+        }
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -24,5 +36,15 @@ int main(int argc, char** argv)
         const int code = app.exit(e);
         return code == 0 ? 0 : rv::cli::ExitUsage;
     }
-    return action ? action() : rv::cli::ExitUsage;
+    if (!action)
+        return rv::cli::ExitUsage;
+    // The one place that decides the exit status of what escaped a command.
+    try {
+        return action();
+    } catch (const std::bad_alloc&) {
+        rv::cli::PrintMessage("qztool stopped: there is not enough memory.");
+    } catch (const std::exception&) {
+        rv::cli::PrintMessage("qztool stopped on an internal error.");
+    }
+    return rv::cli::ExitFailed;
 }

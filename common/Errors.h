@@ -1,6 +1,11 @@
 #pragma once
 // The core reports every failure as one of these exceptions; only the front
-// ends turn them into message boxes or exit codes.
+// ends turn them into message boxes or exit codes. Their texts pass through
+// PrintableText: a NUL byte, a line feed or a byte that is no UTF-8, taken
+// from a file or a path, shows as an escape instead of cutting or garbling
+// the message.
+#include "common/PrintableText.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -10,7 +15,7 @@ namespace rv {
 // ("NMol is different!", "a.qz is not QZ file!").
 class Refusal : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit Refusal(const std::string& text) : std::runtime_error(PrintableText(text)) {}
 };
 
 // A computation that cannot be done, such as a division by zero: shown in
@@ -25,13 +30,13 @@ public:
 // ("'x' is not a valid integer value").
 class ConversionError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ConversionError(const std::string& text) : std::runtime_error(PrintableText(text)) {}
 };
 
 // A file that cannot be opened, read or written; the message names the file.
 class FileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit FileError(const std::string& text) : std::runtime_error(PrintableText(text)) {}
 };
 
 } // namespace rv

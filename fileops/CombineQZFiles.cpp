@@ -75,10 +75,6 @@ RunOutcome CombineQZFiles(const FileOpPaths& paths, const RunContext& ctx)
     AppendSizesPerAtom(input1.readSizes(), atoms1, sizes);
     AppendSizesPerAtom(input2.readSizes(), atoms2, sizes);
 
-    QZWriter output(paths.output, outWidth);
-    output.writeHeader(combined);
-    output.writeSizes(sizes);
-
     // An input with fewer scenes keeps its last one in its buffers (an input
     // without scenes: atoms at 0 and unused bonds) for the remaining steps.
     // No scenes at all: no buffers, whatever the headers announce.
@@ -86,7 +82,11 @@ RunOutcome CombineQZFiles(const FileOpPaths& paths, const RunContext& ctx)
     SceneBuffers scene1(combined.NScene > 0 ? h1 : none);
     SceneBuffers scene2(combined.NScene > 0 ? h2 : none);
     SceneBuffers joined(combined.NScene > 0 ? combined : none);
-    const RunOutcome outcome = RunSceneLoop(ctx.progress, "Now combinig QZ...", combined.NScene, [&](int step) {
+    QZWriter output(paths.output, outWidth);
+    output.writeHeader(combined);
+    output.writeSizes(sizes);
+
+    const RunOutcome outcome = RunSceneLoop(output, ctx.progress, "Now combinig QZ...", combined.NScene, [&](int step) {
         if (step <= h1.NScene)
             input1.readScene(scene1.atoms, scene1.bonds);
         if (step <= h2.NScene) {

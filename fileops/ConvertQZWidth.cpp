@@ -16,12 +16,13 @@ RunOutcome ConvertQZWidth(const FileOpPaths& paths, const RunContext& ctx)
     const TQZHeader& header = input.header();
     CheckHeaderFits(header, outWidth);
 
+    const std::vector<double> sizes = input.readSizes();
+    SceneBuffers scene = BuffersForReading(input);
     QZWriter output(paths.output, outWidth);
     output.writeHeader(header);
-    output.writeSizes(input.readSizes());
+    output.writeSizes(sizes);
 
-    SceneBuffers scene = BuffersForReading(input);
-    const RunOutcome outcome = RunSceneLoop(ctx.progress, "Now converting QZ...", header.NScene, [&](int) {
+    const RunOutcome outcome = RunSceneLoop(output, ctx.progress, "Now converting QZ...", header.NScene, [&](int) {
         input.readScene(scene.atoms, scene.bonds);
         output.writeScene(scene.atoms, scene.bonds);
     });

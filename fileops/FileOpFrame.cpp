@@ -5,6 +5,10 @@
 #include "qzformat/QZReader.h"
 #include "qzformat/QZWriter.h"
 
+#include <fmt/format.h>
+
+#include <unistd.h>
+
 namespace rv {
 
 bool FieldsFilled(std::initializer_list<const std::string*> fields)
@@ -24,9 +28,36 @@ void RefuseOutputNamingInput(const std::string& output, std::initializer_list<co
     }
 }
 
-SceneBuffers::SceneBuffers(const TQZHeader& h)
-    : atoms(static_cast<std::size_t>(AtomsPerScene(h))), bonds(static_cast<std::size_t>(h.NBond))
+namespace {
+
+// Memory the machine has; buffers larger than it would only be had by
+// overcommitting, and filling them would bring the out-of-memory killer.
+double PhysicalMemoryBytes()
 {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageBytes = sysconf(_SC_PAGESIZE);
+    return pages > 0 && pageBytes > 0 ? static_cast<double>(pages) * static_cast<double>(pageBytes) : 1e300;
+}
+
+} // namespace
+
+SceneBuffers::SceneBuffers(const TQZHeader& h)
+{
+    const double bytes = static_cast<double>(AtomsPerScene(h)) * sizeof(TAtomRecord) +
+                         static_cast<double>(h.NBond) * sizeof(TBondRecord);
+    const auto refuse = [&] {
+        return Refusal(fmt::format("One scene of {} atoms (MolType {} x NMol {}) and {} bonds needs {:.1f} GB of "
+                                   "memory, more than can be had.",
+                                   AtomsPerScene(h), h.MolType, h.NMol, h.NBond, bytes / 1e9));
+    };
+    if (bytes > PhysicalMemoryBytes())
+        throw refuse();
+    try {
+        atoms.resize(static_cast<std::size_t>(AtomsPerScene(h)));
+        bonds.resize(static_cast<std::size_t>(h.NBond));
+    } catch (const std::exception&) {  // bad_alloc, or more than a vector can hold
+        throw refuse();
+    }
 }
 
 SceneBuffers BuffersForReading(const QZReader& input)
@@ -73,10 +104,49 @@ RunOutcome RunSceneLoop(Progress& progress, const std::string& caption, int step
     return RunSceneLoop(progress, caption, steps, [steps](int k) { return DefaultPosition(k, steps); }, doStep);
 }
 
+namespace {
+
+// Passes the error on, of the same kind, with what the output kept.
+template <class Error>
+[[noreturn]] void ThrowKeeping(const Error& e, QZWriter& output)
+{
+    output.stop();
+    throw Error(fmt::format("{} {}", e.what(), output.keptSentence()));
+}
+
+} // namespace
+
+RunOutcome RunSceneLoop(QZWriter& output, Progress& progress, const std::string& caption, int steps,
+                        const std::function<int(int)>& position, const std::function<void(int)>& doStep)
+{
+    try {
+        return RunSceneLoop(progress, caption, steps, position, doStep);
+    } catch (const CalculationError& e) {
+        ThrowKeeping(e, output);
+    } catch (const Refusal& e) {
+        ThrowKeeping(e, output);
+    } catch (const FileError& e) {
+        ThrowKeeping(e, output);
+    } catch (const ConversionError& e) {
+        ThrowKeeping(e, output);
+    }
+}
+
+RunOutcome RunSceneLoop(QZWriter& output, Progress& progress, const std::string& caption, int steps,
+                        const std::function<void(int)>& doStep)
+{
+    return RunSceneLoop(output, progress, caption, steps, [steps](int k) { return DefaultPosition(k, steps); },
+                        doStep);
+}
+
 RunOutcome FinishOutput(RunOutcome loop, QZWriter& output, const RunContext& ctx)
 {
-    if (loop != RunOutcome::Done)
+    if (loop != RunOutcome::Done) {
+        output.stop();
+        if (output.failed())
+            throw FileError(fmt::format("{} {}", output.failureMessage(), output.keptSentence()));
         return loop;
+    }
     output.finish();
     ctx.shell.open(output.path());
     return RunOutcome::Done;

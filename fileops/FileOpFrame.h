@@ -30,7 +30,8 @@ bool FieldsFilled(std::initializer_list<const std::string*> fields);
 void RefuseOutputNamingInput(const std::string& output, std::initializer_list<const std::string*> inputs);
 
 // One scene of a header's sizes, allocated once per run: coordinates and
-// colours 0, bonds unused.
+// colours 0, bonds unused. Made before the output exists: when the memory
+// cannot be had, a Refusal names the counts and the memory they need.
 struct SceneBuffers {
     explicit SceneBuffers(const TQZHeader& h);
     std::vector<TAtomRecord> atoms;
@@ -54,9 +55,17 @@ RunOutcome RunSceneLoop(Progress& progress, const std::string& caption, int step
 RunOutcome RunSceneLoop(Progress& progress, const std::string& caption, int steps,
                         const std::function<void(int)>& doStep);
 
-// After the scene loop: a loop that ran to its end closes the output and
-// hands it to the desktop; a stopped one leaves it to the writer, which keeps
-// the complete scenes.
+// The same, writing `output`: an error inside the scenes stops the output,
+// which keeps the complete scenes that reached the disk, and is passed on
+// with a sentence saying what the output kept.
+RunOutcome RunSceneLoop(QZWriter& output, Progress& progress, const std::string& caption, int steps,
+                        const std::function<int(int)>& position, const std::function<void(int)>& doStep);
+RunOutcome RunSceneLoop(QZWriter& output, Progress& progress, const std::string& caption, int steps,
+                        const std::function<void(int)>& doStep);
+
+// After the scene loop: a loop that ran to its end puts the output in place
+// and hands it to the desktop; a stopped one keeps the complete scenes. A
+// write that fails then throws FileError with what the output kept.
 RunOutcome FinishOutput(RunOutcome loop, QZWriter& output, const RunContext& ctx);
 
 } // namespace rv

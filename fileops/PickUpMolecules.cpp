@@ -122,14 +122,15 @@ RunOutcome PickUpMolecules(const FileOpPaths& paths, const MoleculeDialog& dialo
     picked.NMol = molecules.count();
     const std::vector<double> sizes = KeptSizes(h, input.readSizes(), molecules);
 
+    SceneBuffers scene = BuffersForReading(input);
+    // Sized like the input's buffers: nothing when it has no scenes.
+    SceneBuffers kept(h.NScene > 0 ? picked : TQZHeader{});
+    std::vector<TAtomRecord>& keptAtoms = kept.atoms;
     QZWriter output(paths.output, input.width());
     output.writeHeader(picked);
     output.writeSizes(sizes);
 
-    SceneBuffers scene = BuffersForReading(input);
-    // Sized like the input's buffers: nothing when it has no scenes.
-    std::vector<TAtomRecord> keptAtoms(h.NScene > 0 ? static_cast<std::size_t>(AtomsPerScene(picked)) : 0);
-    const RunOutcome outcome = RunSceneLoop(ctx.progress, "Now picking up molecules from QZ...", h.NScene, [&](int) {
+    const RunOutcome outcome = RunSceneLoop(output, ctx.progress, "Now picking up molecules from QZ...", h.NScene, [&](int) {
         input.readScene(scene.atoms, scene.bonds);
         auto out = keptAtoms.begin();
         for (const MoleculeRange& range : molecules.ranges())

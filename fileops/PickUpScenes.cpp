@@ -60,6 +60,7 @@ RunOutcome PickUpScenes(const FileOpPaths& paths, const SceneRangeDialog& dialog
     const SceneRange range = ReadSceneRange(*texts, h.NScene);
 
     const std::vector<double> sizes = input.readSizes();
+    SceneBuffers scene = BuffersForReading(input);
     QZWriter output(paths.output, input.width());
     output.writeHeader(PickedHeader(h, range));
     output.writeSizes(sizes);
@@ -72,8 +73,7 @@ RunOutcome PickUpScenes(const FileOpPaths& paths, const SceneRangeDialog& dialog
             k <= skipped ? k : std::int64_t{range.step} * (range.from / range.step + k - skipped - 1);
         return DefaultPosition(reached, range.to);
     };
-    SceneBuffers scene = BuffersForReading(input);
-    const RunOutcome outcome = RunSceneLoop(ctx.progress, "Now picking up scenes from QZ...", skipped + range.picked(),
+    const RunOutcome outcome = RunSceneLoop(output, ctx.progress, "Now picking up scenes from QZ...", skipped + range.picked(),
                                             position, [&](int k) {
         if (k <= skipped) {
             input.skipScenes(1);

@@ -1,5 +1,7 @@
 #include "fuzz/ExerciseQZInput.h"
 
+#include "fuzz/SilentContext.h"
+
 #include "common/Errors.h"
 #include "fileops/ConvertQZWidth.h"
 #include "fileops/FileOpFrame.h"
@@ -12,25 +14,6 @@
 
 namespace rv::fuzz {
 namespace {
-
-class SilentProgress : public Progress {
-public:
-    void begin(const std::string&) override {}
-    bool step(int) override { return true; }
-    void end() override {}
-    void requestStop() override {}
-};
-
-class SilentShell : public DesktopShell {
-public:
-    void open(const std::string&) override {}
-};
-
-class SilentNotices : public Notices {
-public:
-    void message(const std::string&) override {}
-    void error(const std::string&) override {}
-};
 
 void ReadEveryScene(const std::string& path)
 {
@@ -92,10 +75,8 @@ void ExerciseQZInput(const std::uint8_t* data, std::size_t size, const std::stri
         return;
     ExpectingRefusals([&] { ReadEveryScene(input); });
     ExpectingRefusals([&] { ReadScenesByNumber(input); });
-    SilentProgress progress;
-    SilentShell shell;
-    SilentNotices notices;
-    ExpectingRefusals([&] { ConvertQZWidth({input, "", folder + "/output.qz"}, {progress, shell, notices}); });
+    SilentContext silent;
+    ExpectingRefusals([&] { ConvertQZWidth({input, "", folder + "/output.qz"}, silent.ctx); });
 }
 
 } // namespace rv::fuzz

@@ -1,17 +1,9 @@
 // libFuzzer entry: the QZ readers on arbitrary bytes.
 #include "fuzz/ExerciseQZInput.h"
-
-#include <filesystem>
-#include <string>
-#include <unistd.h>
+#include "fuzz/FuzzFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const std::string folder = [] {
-        const auto path = std::filesystem::temp_directory_path() / ("qz-fuzz-" + std::to_string(getpid()));
-        std::filesystem::create_directories(path);
-        return path.string();
-    }();
-    rv::fuzz::ExerciseQZInput(data, size, folder);
+    rv::fuzz::ExerciseQZInput(data, size, rv::fuzz::FuzzFolder());
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "make/MakeQZ.h"
 
 #include "common/Errors.h"
+#include "common/PrintableText.h"
 #include "common/TextToNumber.h"
 #include "fileops/FileOpFrame.h"
 #include "fileops/SceneTime.h"
@@ -15,7 +16,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <vector>
 
@@ -52,9 +58,30 @@ void CheckNMol1(int nMol1, int nMol)
         throw Refusal(fmt::format("NMol1 {} is greater than NMol {}.", nMol1, nMol));
 }
 
+// A position file too short for one scene of the announced counts is
+// refused before the output exists: a tiny file could otherwise announce
+// billions of atoms. Each number takes at least two bytes, a digit and the
+// blank after it (the last one may end the file).
+void RefuseTooShortForOneScene(const std::string& path, const TQZHeader& h)
+{
+    if (h.NScene == 0)
+        return;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec)
+        return;
+    const std::int64_t numbers = AtomsPerScene(h) * 3;
+    if (static_cast<double>(size) < 2.0 * static_cast<double>(numbers) - 1)
+        throw Refusal(fmt::format("The position file {} holds {} bytes, too few for one scene of {} atoms "
+                                  "(MolType {} x NMol {}), which needs at least {} bytes.",
+                                  QuotedPath(path), size, AtomsPerScene(h), h.MolType, h.NMol, 2 * numbers - 1));
+}
+
 // Converts the texts in the order a run meets them, so the first bad text is
 // the one reported; each check follows the conversion that gives its values.
-MakeSettings ConvertInputs(const MakeInputs& in, QZWidth width, int& defaultColor)
+// `pos` is the position file read up to its first scene, or null when the
+// scenes come from a scene source.
+MakeSettings ConvertInputs(const MakeInputs& in, const PosTextReader* pos, QZWidth width, int& defaultColor)
 {
     MakeSettings s;
     TQZHeader& h = s.header;
@@ -71,6 +98,12 @@ MakeSettings ConvertInputs(const MakeInputs& in, QZWidth width, int& defaultColo
     h.Time0 = StrToFloat(in.time0);
     h.Dt = StrToFloat(in.dt);
     CheckCounts(h, width);
+    if (pos) {
+        if (pos->failed() && h.NScene > 0 && h.NMol > 0)
+            throw FileError(pos->describeFailure("its head"));  // scene 1 cannot be found
+        // Before the size table, which a MolType of 0 sizes by NMol.
+        RefuseTooShortForOneScene(in.posFile, h);
+    }
 
     s.sizes.assign(static_cast<std::size_t>(SizeCount(h)), 1.0);
     FillSizeTable(s.sizes, in.sizeRows);
@@ -87,6 +120,15 @@ MakeSettings ConvertInputs(const MakeInputs& in, QZWidth width, int& defaultColo
         s.lengths = {StrToFloat(in.bondLength11), StrToFloat(in.bondLength12), StrToFloat(in.bondLength22)};
 
     s.region = {RegionSize(h.Vlx1, h.Vlx2), RegionSize(h.Vly1, h.Vly2), RegionSize(h.Vlz1, h.Vlz2)};
+    if (h.NBond > 0) {
+        // Bounds like -1e308 and 1e308 are numbers, but their distance is
+        // not, and the bond search would find no bond in it.
+        for (auto [axis, size] : {std::pair{'x', s.region.x}, {'y', s.region.y}, {'z', s.region.z}}) {
+            if (!std::isfinite(size))
+                throw Refusal(fmt::format("The region size in {} is not a finite number, so no bond can be found; "
+                                          "check the region bounds.", axis));
+        }
+    }
     // The first pair test of scene 1 would divide by it.
     if (h.NBond > 0 && h.NScene > 0 && h.NMol >= 2 && s.region.x == 0)
         ThrowZeroRegion('x');
@@ -118,35 +160,28 @@ TQZHeader HeaderOfScenes(TQZHeader h, const SceneRange& range)
     return h;
 }
 
-// An error inside the scenes, with what the output kept.
-std::string KeepingScenes(const std::exception& e, const QZWriter& out)
-{
-    const int n = out.scenesWritten();
-    return fmt::format("{} {} keeps the {} complete scene{} written before.", e.what(), out.path(), n,
-                       n == 1 ? "" : "s");
-}
-
 // Without a scene source the scenes come from the position file's text.
 RunOutcome RunMakeQZ(const MakeInputs& in, int& defaultColor, const RunContext& ctx, SceneSource* source)
 {
     if (in.posFile.empty() || in.qzFile.empty())
         return RunOutcome::Nothing;
 
+    RefuseUnrereadablePosFile(in.posFile);
     PosTextReader pos;
     if (!source) {
         if (!pos.open(in.posFile))
-            throw FileError(fmt::format("Cannot open the position file {}.", in.posFile));
+            throw FileError(fmt::format("Cannot open the position file {}: {}.", QuotedPath(in.posFile),
+                                        std::strerror(errno)));
         ReadPosHead(pos, in.layout);
     }
     PosTextReader mask;
     if (in.useMask && !mask.open(in.maskFile))
-        throw FileError(fmt::format("Cannot open the mask file {}.", in.maskFile));
+        throw FileError(fmt::format("Cannot open the mask file {}: {}.", QuotedPath(in.maskFile),
+                                    std::strerror(errno)));
 
     const QZWidth width = in.qz32 ? QZWidth::QZ32 : QZWidth::QZ16;
-    const MakeSettings s = ConvertInputs(in, width, defaultColor);
+    const MakeSettings s = ConvertInputs(in, source ? nullptr : &pos, width, defaultColor);
     const TQZHeader& h = s.header;
-    if (pos.failed() && h.NScene > 0 && h.NMol > 0)
-        throw FileError(pos.describeFailure("its head"));  // scene 1 cannot be found
     RefuseOutputNamingInput(in.qzFile, {&in.posFile});
     if (in.useMask)
         RefuseOutputNamingInput(in.qzFile, {&in.maskFile});
@@ -173,10 +208,12 @@ RunOutcome RunMakeQZ(const MakeInputs& in, int& defaultColor, const RunContext& 
                    ? BondSearch::Overflowed
                    : BondSearch::Complete;
     };
+    bool overflowed = false;
     stages.overflowed = [&](int) {
         // Stops the run at the next scene; this one is still written.
         ctx.progress.requestStop();
         ctx.notices.message("Bond number exceeded the limit!");
+        overflowed = true;
     };
     // The buffers are had, and the scenes before the range passed over,
     // before the output exists.
@@ -192,19 +229,11 @@ RunOutcome RunMakeQZ(const MakeInputs& in, int& defaultColor, const RunContext& 
         out.writeScene(scene.atoms, scene.bonds);
     };
 
-    RunOutcome outcome = RunOutcome::Done;
-    try {
-        outcome = RunSceneLoop(ctx.progress, "Now making QZ...", written.NScene, makeScene);
-    } catch (const FileError& e) {
-        throw FileError(KeepingScenes(e, out));
-    } catch (const Refusal& e) {
-        throw Refusal(KeepingScenes(e, out));
-    }
-    if (outcome != RunOutcome::Done)
-        return outcome;  // the writer leaves the complete scenes behind
-    out.finish();
-    ctx.shell.open(in.qzFile);
-    return RunOutcome::Done;
+    const RunOutcome outcome =
+        FinishOutput(RunSceneLoop(out, ctx.progress, "Now making QZ...", written.NScene, makeScene), out, ctx);
+    if (outcome == RunOutcome::Stopped && overflowed)
+        ctx.notices.message(out.keptSentence());  // the overflow stopped it before the last scene
+    return outcome;
 }
 
 } // namespace

@@ -1,6 +1,12 @@
 #include "make/PosHead.h"
 
+#include "common/Errors.h"
+#include "common/PrintableText.h"
+
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace rv {
 
@@ -29,6 +35,22 @@ std::vector<HeadValue> ReadPosHead(PosTextReader& pos, const std::vector<std::st
         values.push_back(std::move(value));
     }
     return values;
+}
+
+void RefuseUnrereadablePosFile(const std::string& path)
+{
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
+        return;
+    throw FileError(fmt::format("The position file {} is not a regular file: it is read twice, its head and then "
+                                "its scenes, and a pipe or a device cannot be read again.",
+                                QuotedPath(path)));
+}
+
+const HeadValue* FirstUnreadItem(const std::vector<HeadValue>& values)
+{
+    const auto unread = std::ranges::find_if(values, [](const HeadValue& v) { return v.kind != HeadNumber::None && !v.read; });
+    return unread == values.end() ? nullptr : &*unread;
 }
 
 std::vector<std::string> ReadPreviewLines(PosTextReader& pos, int count)

@@ -50,6 +50,15 @@ struct HeadValue {
 // behind the head, at the first number of scene 1, unless it failed.
 std::vector<HeadValue> ReadPosHead(PosTextReader& pos, const std::vector<std::string>& layout);
 
+// A position file is read twice, its head and then its scenes, so it must
+// be a file that can be read again from its start: a pipe, a FIFO or a
+// device is refused with FileError (a FIFO is not even opened, which would
+// wait for a writer). A missing file passes; opening it tells.
+void RefuseUnrereadablePosFile(const std::string& path);
+
+// The first item of the layout that could not be read, or nullptr.
+const HeadValue* FirstUnreadItem(const std::vector<HeadValue>& values);
+
 // The head preview of the header layout window: `count` lines read from the
 // start of the file (empty ones once the file ended or a line was too long),
 // and the reader rewound afterwards.

@@ -4,12 +4,16 @@
 
 #include <fmt/format.h>
 
+#include <string>
+
 namespace rv {
 namespace {
 
-[[noreturn]] void ThrowUnreadable(const PosTextReader& input, int scene)
+// The message names the number that could not be read ("the y coordinate
+// of atom 31 in scene 1").
+[[noreturn]] void ThrowUnreadable(const PosTextReader& input, const std::string& what)
 {
-    throw FileError(input.describeFailure(fmt::format("scene {}", scene)));
+    throw FileError(input.describeFailure(what));
 }
 
 // Reads the three coordinates of one atom.
@@ -19,7 +23,8 @@ void ReadAtom(PosTextReader& pos, int scene, std::int64_t atomIndex, TAtomRecord
     for (int axis = 0; axis < 3; ++axis) {
         double x = 0;
         if (!pos.readReal(x))
-            ThrowUnreadable(pos, scene);
+            ThrowUnreadable(pos, fmt::format("the {} coordinate of atom {} in scene {}", "xyz"[axis], atomIndex + 1,
+                                             scene));
         if (!ScaleCoordinate(x, *coordinates[axis]))
             throw Refusal(fmt::format("In scene {} the {} coordinate of atom {} is {}, outside the range of a QZ "
                                       "file (-21474836.48 to 21474836.47).",
@@ -41,7 +46,7 @@ void ReadScene(int scene, PosTextReader& pos, PosTextReader* mask, int defaultCo
     for (int m = groups.nMol1; m < groups.nMol; ++m) {
         int colour = defaultColor;
         if (fromMask && !mask->readInt(colour))
-            ThrowUnreadable(*mask, scene);
+            ThrowUnreadable(*mask, fmt::format("the colour of molecule {} in scene {}", m + 1, scene));
         for (std::int64_t i = 0; i < perMolecule; ++i, ++n) {
             TAtomRecord& atom = atoms[static_cast<std::size_t>(n)];
             atom.Color = static_cast<std::uint8_t>(colour);  // the low 8 bits

@@ -1,6 +1,7 @@
 #include "qzformat/QZFileInfo.h"
 
 #include "common/Errors.h"
+#include "common/PrintableText.h"
 #include "qzformat/QZReader.h"
 
 #include <fmt/format.h>
@@ -22,8 +23,11 @@ std::string JsonNumber(double value)
     return std::isfinite(value) ? fmt::format("{}", value) : "null";
 }
 
-std::string JsonString(const std::string& text)
+// Bytes of the path that are no UTF-8 are shown as \xNN escapes first, so
+// the document stays valid UTF-8.
+std::string JsonString(const std::string& path)
 {
+    const std::string text = PrintableText(path);
     std::string out = "\"";
     for (char c : text) {
         if (c == '"' || c == '\\')
@@ -53,6 +57,8 @@ QZFileInfo InspectQZFile(const std::string& path)
     }
     std::error_code ec;
     info.fileBytes = static_cast<std::int64_t>(std::filesystem::file_size(path, ec));
+    if (ec)  // a pipe: its length is what it gives
+        info.fileBytes = reader.bytesRead() + reader.readToEnd();
     const TQZHeader& h = info.header;
     info.expectedBytes = CompleteFileBytes(h, info.width);
     const std::int64_t before = FileBytesBeforeScenes(h, info.width);
@@ -68,7 +74,7 @@ QZFileInfo InspectQZFile(const std::string& path)
 std::string FormatInfoText(const QZFileInfo& info)
 {
     const TQZHeader& h = info.header;
-    std::string out = fmt::format("File:     {}\nWidth:    {}\n", info.path, WidthName(info.width));
+    std::string out = fmt::format("File:     {}\nWidth:    {}\n", PrintableText(info.path), WidthName(info.width));
     out += fmt::format("MolType:  {}\nNMol:     {}\nNBond:    {}\nNScene:   {}\n", h.MolType, h.NMol, h.NBond, h.NScene);
     out += fmt::format("Region:   x {} .. {}, y {} .. {}, z {} .. {}\n", h.Vlx1, h.Vlx2, h.Vly1, h.Vly2, h.Vlz1, h.Vlz2);
     out += fmt::format("Time0:    {}\nDt:       {}\n", h.Time0, h.Dt);
@@ -80,7 +86,10 @@ std::string FormatInfoText(const QZFileInfo& info)
     } else {
         out += fmt::format("Sizes:    the file ends inside its size table of {} entries\n", SizeCount(h));
     }
-    out += fmt::format("Length:   {} bytes, {} expected: ", info.fileBytes, info.expectedBytes);
+    if (IsSaturated(info.expectedBytes))
+        out += fmt::format("Length:   {} bytes, more than {} expected: ", info.fileBytes, info.expectedBytes);
+    else
+        out += fmt::format("Length:   {} bytes, {} expected: ", info.fileBytes, info.expectedBytes);
     if (info.complete())
         out += "complete\n";
     else if (info.fileBytes < info.expectedBytes)

@@ -1,12 +1,17 @@
 #include "qzformat/QZReader.h"
 
 #include "common/Errors.h"
+#include "common/PrintableText.h"
+#include "qzformat/QZCodec.h"
 #include "qzformat/QZSignature.h"
 #include "qzformat/QZStreams.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
+#include <limits>
 
 namespace rv {
 namespace {
@@ -27,35 +32,92 @@ QZReader::QZReader(std::string path, Reading reading) : path_(std::move(path))
         throw Refusal(path_ + " is not QZ file!");
     width_ = *width;
     if (!ReadHeader(in_, width_, header_))
-        throw FileError(fmt::format("The file {} ends inside its header.", path_));
+        throw FileError(fmt::format("The file {} ends inside its header.", QuotedPath(path_)));
+    bytesRead_ = SignatureBytes + HeaderBytes(width_);
     for (auto [name, count] : {std::pair{"MolType", header_.MolType}, {"NMol", header_.NMol},
                                {"NBond", header_.NBond}, {"NScene", header_.NScene}}) {
         if (count < 0)
-            throw FileError(fmt::format("The file {} has a damaged header: {} is {}.", path_, name, count));
+            throw FileError(fmt::format("The file {} has a damaged header: {} is {}.", QuotedPath(path_), name, count));
     }
     std::error_code ec;
     fileBytes_ = static_cast<std::int64_t>(std::filesystem::file_size(path_, ec));
     if (ec)
         fileBytes_ = -1;  // not a regular file (a pipe): the reads will tell
-    if (reading == Reading::HeaderOnly || fileBytes_ < 0)
+    if (reading == Reading::HeaderOnly)
         return;
+    if (fileBytes_ < 0) {
+        prefetchFirstScene();
+        return;
+    }
     const std::int64_t beforeScenes = FileBytesBeforeScenes(header_, width_);
     if (fileBytes_ < beforeScenes)
         throwEndsInsideSizes();
-    if (header_.NScene > 0 && fileBytes_ < beforeScenes + SceneBytes(header_, width_))
+    if (header_.NScene > 0 && fileBytes_ - beforeScenes < SceneBytes(header_, width_))
         throwEndsInsideScene(1);
 }
 
 QZReader::~QZReader() = default;
 
+// A pipe has no length to check: its size table and first scene are read
+// ahead instead, piece by piece, so a short input is refused as a short file
+// is, before anything is sized by its header, and memory grows only with
+// the data that really comes.
+void QZReader::prefetchFirstScene()
+{
+    const std::int64_t sizeBytes = FileBytesBeforeScenes(header_, width_) - SignatureBytes - HeaderBytes(width_);
+    const std::int64_t sceneBytes = header_.NScene > 0 ? SceneBytes(header_, width_) : 0;
+    const std::int64_t wanted = IsSaturated(sceneBytes) ? sceneBytes : sizeBytes + sceneBytes;
+    constexpr std::int64_t PieceBytes = std::int64_t{1} << 20;
+    std::string ahead;
+    while (static_cast<std::int64_t>(ahead.size()) < wanted) {
+        const std::size_t had = ahead.size();
+        const std::int64_t piece = std::min(PieceBytes, wanted - static_cast<std::int64_t>(had));
+        ahead.resize(had + static_cast<std::size_t>(piece));
+        in_.read(ahead.data() + had, piece);
+        ahead.resize(had + static_cast<std::size_t>(in_.gcount()));
+        if (in_.gcount() < piece)
+            break;
+    }
+    if (static_cast<std::int64_t>(ahead.size()) < sizeBytes)
+        throwEndsInsideSizes();
+    if (static_cast<std::int64_t>(ahead.size()) < wanted)
+        throwEndsInsideScene(1);
+    prefetched_ = std::make_unique<PrefetchedInput>(std::move(ahead), *in_.rdbuf());
+    in_.std::istream::rdbuf(prefetched_.get());
+}
+
 std::vector<double> QZReader::readSizes()
 {
     if (fileBytes_ >= 0 && fileBytes_ < FileBytesBeforeScenes(header_, width_))
         throwEndsInsideSizes();
-    std::vector<double> sizes(SizeCount(header_));
-    if (!ReadSizes(in_, static_cast<std::int64_t>(sizes.size()), sizes.data()))
-        throwEndsInsideSizes();
+    // Read piece by piece: through a pipe the table grows only as far as
+    // the data goes, whatever the header announces.
+    constexpr std::int64_t EntriesAPiece = 1 << 16;
+    std::array<char, EntriesAPiece * SizeEntryBytes> bytes;
+    std::vector<double> sizes;
+    const std::int64_t n = SizeCount(header_);
+    while (static_cast<std::int64_t>(sizes.size()) < n) {
+        const std::int64_t count = std::min(EntriesAPiece, n - static_cast<std::int64_t>(sizes.size()));
+        in_.read(bytes.data(), count * SizeEntryBytes);
+        bytesRead_ += in_.gcount();
+        if (in_.gcount() != count * SizeEntryBytes)
+            throwEndsInsideSizes();
+        for (std::int64_t i = 0; i < count; ++i)
+            sizes.push_back(DecodeSize(reinterpret_cast<const std::uint8_t*>(bytes.data()) + i * SizeEntryBytes));
+    }
     return sizes;
+}
+
+std::int64_t QZReader::readToEnd()
+{
+    std::int64_t count = 0;
+    while (in_.ignore(std::numeric_limits<std::streamsize>::max()) || in_.gcount() > 0) {
+        count += in_.gcount();
+        if (in_.eof())
+            break;
+    }
+    bytesRead_ += count;
+    return count;
 }
 
 void QZReader::readScene(std::span<TAtomRecord> atoms, std::span<TBondRecord> bonds)
@@ -82,13 +144,13 @@ void QZReader::skipScenes(int count)
 
 void QZReader::throwEndsInsideSizes() const
 {
-    throw FileError(fmt::format("The file {} ends inside its size table.", path_));
+    throw FileError(fmt::format("The file {} ends inside its size table.", QuotedPath(path_)));
 }
 
 void QZReader::throwEndsInsideScene(int scene) const
 {
     throw FileError(fmt::format("The file {} ends inside scene {} of the {} its header announces.",
-                                path_, scene, header_.NScene));
+                                QuotedPath(path_), scene, header_.NScene));
 }
 
 } // namespace rv

@@ -1,6 +1,7 @@
 #pragma once
 // An input QZ file of either width: identified by its signature, header read
 // on opening, then the size table and the scenes front to back.
+#include "qzformat/PrefetchedInput.h"
 #include "qzformat/QZRecords.h"
 
 #include <fstream>
@@ -41,20 +42,29 @@ public:
     // Passes over the next `count` scenes without decoding them.
     void skipScenes(int count);
 
+    // Reads whatever is left and tells how many bytes that was (the length
+    // of a pipe is known only so).
+    std::int64_t readToEnd();
+    // Bytes taken from the file by the header, readSizes() and readToEnd().
+    std::int64_t bytesRead() const { return bytesRead_; }
+
     // Scenes read or skipped so far.
     int scenesDone() const { return scenesDone_; }
 
 private:
+    void prefetchFirstScene();
     [[noreturn]] void throwEndsInsideScene(int scene) const;
     [[noreturn]] void throwEndsInsideSizes() const;
 
     std::string path_;
     std::unique_ptr<char[]> buffer_;
     std::ifstream in_;
+    std::unique_ptr<PrefetchedInput> prefetched_;  // a pipe's bytes read ahead
     QZWidth width_ = QZWidth::QZ32;
     TQZHeader header_;
     std::int64_t fileBytes_ = -1;  // -1: not known
     int scenesDone_ = 0;
+    std::int64_t bytesRead_ = 0;
 };
 
 } // namespace rv

@@ -1,6 +1,30 @@
 #include "qzformat/QZRecords.h"
 
+#include <limits>
+
 namespace rv {
+namespace {
+
+// Sizes come from headers, which are outside input: the arithmetic on them
+// stops at the largest int64 instead of wrapping. No file is that long, so
+// a saturated size compares as "more than the file holds".
+constexpr std::int64_t MaxBytes = std::numeric_limits<std::int64_t>::max();
+
+std::int64_t Times(std::int64_t a, std::int64_t b)
+{
+    std::int64_t product = 0;
+    return __builtin_mul_overflow(a, b, &product) ? MaxBytes : product;
+}
+
+std::int64_t Plus(std::int64_t a, std::int64_t b)
+{
+    std::int64_t sum = 0;
+    return __builtin_add_overflow(a, b, &sum) ? MaxBytes : sum;
+}
+
+} // namespace
+
+bool IsSaturated(std::int64_t bytes) { return bytes == MaxBytes; }
 
 int HeaderBytes(QZWidth width) { return width == QZWidth::QZ32 ? 80 : 72; }
 int AtomRecordBytes(QZWidth width) { return width == QZWidth::QZ32 ? 13 : 7; }
@@ -23,17 +47,17 @@ std::int64_t AtomsPerScene(const TQZHeader& h)
 
 std::int64_t SceneBytes(const TQZHeader& h, QZWidth width)
 {
-    return AtomsPerScene(h) * AtomRecordBytes(width) + std::int64_t{h.NBond} * BondRecordBytes(width);
+    return Plus(Times(AtomsPerScene(h), AtomRecordBytes(width)), Times(h.NBond, BondRecordBytes(width)));
 }
 
 std::int64_t FileBytesBeforeScenes(const TQZHeader& h, QZWidth width)
 {
-    return SignatureBytes + HeaderBytes(width) + SizeEntryBytes * SizeCount(h);
+    return Plus(SignatureBytes + HeaderBytes(width), Times(SizeEntryBytes, SizeCount(h)));
 }
 
 std::int64_t CompleteFileBytes(const TQZHeader& h, QZWidth width)
 {
-    return FileBytesBeforeScenes(h, width) + std::int64_t{h.NScene} * SceneBytes(h, width);
+    return Plus(FileBytesBeforeScenes(h, width), Times(h.NScene, SceneBytes(h, width)));
 }
 
 } // namespace rv

@@ -55,9 +55,12 @@ std::int64_t SizeCount(const TQZHeader& h);      // MolType, or NMol when MolTyp
 std::int64_t AtomsPerScene(const TQZHeader& h);  // MolType x NMol, MolType 0 counting as 1
 int AtomsPerMolecule(const TQZHeader& h);        // MolType, 0 counting as 1
 
-// Bytes of one scene, and of a complete file, in the given width.
+// Bytes of one scene, and of a complete file, in the given width. Negative
+// counts are refused where headers are read; a size beyond int64 comes out
+// as the largest int64, which IsSaturated tells.
 std::int64_t SceneBytes(const TQZHeader& h, QZWidth width);
 std::int64_t FileBytesBeforeScenes(const TQZHeader& h, QZWidth width);
 std::int64_t CompleteFileBytes(const TQZHeader& h, QZWidth width);
+bool IsSaturated(std::int64_t bytes);
 
 } // namespace rv

@@ -1,17 +1,18 @@
 #include "qzformat/QZWriter.h"
 
 #include "common/Errors.h"
+#include "common/PrintableText.h"
+#include "qzformat/QZCodec.h"
 #include "qzformat/QZSignature.h"
 #include "qzformat/QZStreams.h"
 
 #include <fmt/format.h>
 
-#include <filesystem>
+#include <algorithm>
+#include <array>
 
 namespace rv {
 namespace {
-
-constexpr std::size_t StreamBufferBytes = 1 << 20;
 
 std::string DoesNotFit(const std::string& what, std::int64_t value, const char* range)
 {
@@ -33,20 +34,15 @@ void CheckHeaderFits(const TQZHeader& h, QZWidth width)
 }
 
 QZWriter::QZWriter(std::string path, QZWidth width)
-    : path_(std::move(path)), width_(width), buffer_(new char[StreamBufferBytes])
+    : path_(std::move(path)), width_(width), file_(path_), out_(&file_)
 {
-    out_.rdbuf()->pubsetbuf(buffer_.get(), StreamBufferBytes);
-    out_.open(path_, std::ios::binary | std::ios::trunc);
-    if (!out_)
-        throw FileError(fmt::format("Cannot create the file {}.", path_));
     const auto signature = SignatureOf(width_);
     out_.write(signature.data(), static_cast<std::streamsize>(signature.size()));
 }
 
 QZWriter::~QZWriter()
 {
-    if (!finished_)
-        closeValid();
+    stop();
 }
 
 void QZWriter::writeHeader(const TQZHeader& h)
@@ -98,38 +94,76 @@ void QZWriter::writeScene(std::span<const TAtomRecord> atoms, std::span<const TB
 
 void QZWriter::finish()
 {
-    out_.close();
-    throwIfFailed();
-    finished_ = true;
-    if (headerWritten_ && scenesWritten_ != header_.NScene)
-        closeValid();  // fewer scenes than announced: the header must say so
-}
-
-void QZWriter::throwIfFailed() const
-{
-    if (out_.fail() || out_.bad())
-        throw FileError(fmt::format("Cannot write the file {}.", path_));
-}
-
-// Cuts the file after the last complete scene and rewrites NScene to the
-// number of scenes it holds.
-void QZWriter::closeValid() noexcept
-{
-    finished_ = true;
-    out_.close();
-    if (!headerWritten_)
+    if (finished_)
         return;
-    try {
-        TQZHeader h = header_;
-        h.NScene = scenesWritten_;
-        std::error_code ec;
-        std::filesystem::resize_file(path_, static_cast<std::uintmax_t>(CompleteFileBytes(h, width_)), ec);
-        std::fstream file(path_, std::ios::binary | std::ios::in | std::ios::out);
-        file.seekp(SignatureBytes);
-        WriteHeader(file, width_, h);
-    } catch (...) {
-        // Nothing more can be done for a file the system will not let us fix.
+    if (!headerWritten_ || scenesWritten_ != header_.NScene || !file_.flushBuffer()) {
+        stop();  // the header must say what the file holds
+        if (file_.failed())
+            throw FileError(fmt::format("{} {}", file_.failureMessage(), keptSentence()));
+        return;
     }
+    finished_ = true;
+    keptFile_ = true;
+    scenesKept_ = scenesWritten_;
+    try {
+        file_.commit();
+    } catch (const FileError& e) {
+        keptFile_ = false;
+        throw FileError(fmt::format("{} {}", e.what(), keptSentence()));
+    }
+}
+
+void QZWriter::throwIfFailed()
+{
+    if (out_.bad() || file_.failed())
+        throw FileError(file_.failureMessage());
+}
+
+// Keeps the complete scenes that reached the disk: the file is cut after
+// the last of them (never made longer) and its header rewritten to their
+// number.
+void QZWriter::stop() noexcept
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    file_.flushBuffer();  // a failure leaves bytesOnDisk() telling what is there
+    const std::int64_t before = FileBytesBeforeScenes(header_, width_);
+    if (!headerWritten_ || file_.bytesOnDisk() < before) {
+        file_.discard();
+        return;
+    }
+    const std::int64_t sceneBytes = SceneBytes(header_, width_);
+    scenesKept_ = std::min<std::int64_t>(
+        scenesWritten_, sceneBytes > 0 ? (file_.bytesOnDisk() - before) / sceneBytes : scenesWritten_);
+    try {
+        if (file_.seekable()) {
+            TQZHeader h = header_;
+            h.NScene = static_cast<std::int32_t>(scenesKept_);
+            std::array<std::uint8_t, 80> bytes;
+            EncodeHeader(h, width_, bytes.data());
+            if (!file_.cutTo(before + scenesKept_ * sceneBytes) ||
+                !file_.patch(SignatureBytes, bytes.data(), static_cast<std::size_t>(HeaderBytes(width_)))) {
+                file_.discard();
+                return;
+            }
+        }
+        file_.commit();
+        keptFile_ = true;
+    } catch (...) {
+        // The system would not let the file be finished: nothing is kept.
+        file_.discard();
+    }
+}
+
+std::string QZWriter::keptSentence() const
+{
+    if (!keptFile_)
+        return fmt::format("Nothing could be kept; {} was left as it was.", QuotedPath(path_));
+    if (scenesKept_ == 0)
+        return fmt::format("{} keeps no complete scene.", QuotedPath(path_));
+    return fmt::format("{} keeps the {} complete scene{} written before.", QuotedPath(path_), scenesKept_,
+                       scenesKept_ == 1 ? "" : "s");
 }
 
 } // namespace rv

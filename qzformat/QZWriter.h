@@ -1,12 +1,15 @@
 #pragma once
 // An output QZ file of either width, written front to back: header, size
-// table, scenes. A writer that is destroyed before finish() (a stop, an
-// error) leaves a valid file: the complete scenes written and a header whose
-// NScene says how many there are.
+// table, scenes. It is written beside the target and put in place when the
+// run ends (see OutputFile). A writer that is stopped, or destroyed before
+// finish() (a stop, an error), puts a valid file in place: the complete
+// scenes that reached the disk and a header whose NScene says how many
+// there are. When not even the header reached the disk, nothing is put in
+// place and an older file of the target's name stays as it was.
+#include "common/OutputFile.h"
 #include "qzformat/QZRecords.h"
 
-#include <fstream>
-#include <memory>
+#include <ostream>
 #include <span>
 #include <string>
 
@@ -18,7 +21,7 @@ void CheckHeaderFits(const TQZHeader& h, QZWidth width);
 
 class QZWriter {
 public:
-    // Creates (or empties) the file and writes the signature. Throws FileError.
+    // Prepares the output and writes the signature. Throws FileError.
     QZWriter(std::string path, QZWidth width);
     ~QZWriter();
     QZWriter(const QZWriter&) = delete;
@@ -35,24 +38,39 @@ public:
     // refused before any byte of the scene is written.
     void writeScene(std::span<const TAtomRecord> atoms, std::span<const TBondRecord> bonds);
 
+    // Scenes handed to the writer so far.
     int scenesWritten() const { return scenesWritten_; }
 
-    // Flushes and closes; throws FileError when the data did not reach the disk.
+    // Writes the rest and puts the file in place. A file with fewer scenes
+    // than its header announced is kept as stop() keeps it. Throws
+    // FileError with the system's reason and what the output kept.
     void finish();
+
+    // Ends an unfinished output: as much as reached the disk is kept as
+    // complete scenes and put in place with NScene rewritten to their
+    // number. Safe to call more than once.
+    void stop() noexcept;
+    // True when a write failed; failureMessage() gives the system's reason.
+    bool failed() const { return file_.failed(); }
+    std::string failureMessage() const { return file_.failureMessage(); }
+    // After stop(): what the output kept, as a sentence
+    // ("\"x.qz\" keeps the 3 complete scenes written before.").
+    std::string keptSentence() const;
 
 private:
     void checkSceneFits(std::span<const TAtomRecord> atoms, std::span<const TBondRecord> bonds) const;
-    void throwIfFailed() const;
-    void closeValid() noexcept;
+    void throwIfFailed();
 
     std::string path_;
     QZWidth width_;
-    std::unique_ptr<char[]> buffer_;
-    std::ofstream out_;
+    OutputFile file_;
+    std::ostream out_;
     TQZHeader header_;
     bool headerWritten_ = false;
     int scenesWritten_ = 0;
     bool finished_ = false;
+    bool keptFile_ = false;      // stop() put a file in place
+    std::int64_t scenesKept_ = 0;
 };
 
 } // namespace rv

@@ -8,6 +8,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -51,16 +53,23 @@ std::optional<std::string> KeyValue(const std::vector<std::string>& layout, std:
     return layout[line].substr(layout[line].find('=') + 1);
 }
 
+// Reads at most MaxSetupFileBytes; a longer file (or /dev/zero) is no setup file.
 std::string ReadWholeFile(const std::string& path)
 {
     std::ifstream in;
     if (!IsFolder(path))
         in.open(path, std::ios::binary);
     if (!in.is_open())
-        throw FileError(fmt::format("Cannot open the file {}.", path));
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        throw FileError(fmt::format("Cannot open the file {}: {}.", QuotedPath(path),
+                                    std::strerror(IsFolder(path) ? EISDIR : errno)));
+    std::string text(MaxSetupFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad())
-        throw FileError(fmt::format("Cannot read the file {}.", path));
+        throw FileError(fmt::format("Cannot read the file {}.", QuotedPath(path)));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > MaxSetupFileBytes)
+        throw FileError(fmt::format("The file {} is larger than {} bytes, too large for a setup file.",
+                                    QuotedPath(path), MaxSetupFileBytes));
     return text;
 }
 

@@ -13,6 +13,9 @@ class MakePage;
 // very end adds no line.
 std::vector<std::string> SplitSetupLines(std::string_view text);
 
+// A setup file is a few lines; anything larger is refused unread.
+inline constexpr std::size_t MaxSetupFileBytes = std::size_t{1} << 20;
+
 // Loads a setup file into the page's header layout, flags and bond lengths,
 // then reads the head again. Throws FileError naming the file, with nothing
 // changed, when the file cannot be read.

@@ -322,9 +322,9 @@ TEST_F(MakeQZTest, RefusesBeforeTheOutputExists)
          },
          Raised::Refusal, "MolType 70000 x NMol 70000 atoms are more than a QZ file can number."},
         {"position file missing", [](MakeInputs& in, const TempDir& dir) { in.posFile = dir.file("none.dat"); },
-         Raised::File, "Cannot open the position file <pos>."},
+         Raised::File, "Cannot open the position file \"<pos>\": No such file or directory."},
         {"mask file missing", [](MakeInputs& in, const TempDir&) { in.useMask = true; }, Raised::File,
-         "Cannot open the mask file <mask>."},
+         "Cannot open the mask file \"<mask>\": No such file or directory."},
         {"QZ file is the position file", [](MakeInputs& in, const TempDir&) { in.qzFile = in.posFile; },
          Raised::Refusal, "<qz> is an input of this operation and cannot be its output!"},
         {"QZ file is the mask file",
@@ -339,6 +339,21 @@ TEST_F(MakeQZTest, RefusesBeforeTheOutputExists)
         {"head longer than the file",
          [](MakeInputs& in, const TempDir&) { WriteText(in.posFile, "0 2 1"); }, Raised::File,
          "<pos> ends inside its head."},
+        {"too short for one scene of the counts",
+         [](MakeInputs& in, const TempDir&) {
+             in.nMol = "300000000";
+             in.sizeRows.clear();
+         },
+         Raised::Refusal,
+         "The position file \"<pos>\" holds 166 bytes, too few for one scene of 300000000 atoms (MolType 0 x NMol "
+         "300000000), which needs at least 1799999999 bytes."},
+        {"a region size that is no number, with bonds",
+         [](MakeInputs& in, const TempDir&) {
+             in.vly1 = "-1e308";
+             in.vly2 = "1e308";
+         },
+         Raised::Refusal,
+         "The region size in y is not a finite number, so no bond can be found; check the region bounds."},
         {"no region along x",
          [](MakeInputs& in, const TempDir&) { in.vlx1 = "30.000"; }, Raised::Refusal,
          "Division by zero: the region size along x (Vlx2 - Vlx1) is 0."},
@@ -413,37 +428,39 @@ std::vector<StopCase> StopCases()
         {"cancel at scene 2", none, 2, Head() + Scenes(3), RunOutcome::Stopped, "", 1},
         {"cancel at scene 1", none, 1, Head() + Scenes(3), RunOutcome::Stopped, "", 0},
         {"position file ends inside scene 2", none, 0, Head() + Scene(1) + "1.0 1.0", std::nullopt,
-         "<pos> ends inside scene 2. <qz> keeps the 1 complete scene written before.", 1},
+         "<pos> ends inside the z coordinate of atom 1 in scene 2. \"<qz>\" keeps the 1 complete scene written before.", 1},
         {"a word inside scene 3", none, 0, Head() + Scenes(2) + "1.0 1.0 one", std::nullopt,
-         "<pos> holds 'one' where scene 3 needs a number. <qz> keeps the 2 complete scenes written before.", 2},
+         "<pos> holds 'one' where the z coordinate of atom 1 in scene 3 needs a number. \"<qz>\" keeps the 2 complete scenes written before.", 2},
         {"mask file ends inside scene 3",
          [](MakeInputs& in) {
              in.useMask = true;
              WriteText(in.maskFile, "3");
          },
-         0, Head() + Scenes(3), std::nullopt, "<mask> ends inside scene 3. <qz> keeps the 2 complete scenes written before.",
+         0, Head() + Scenes(3), std::nullopt, "<mask> ends inside the colour of molecule 3 in scene 3. \"<qz>\" keeps the 2 complete scenes written before.",
          2},
         {"QZ32 coordinate beyond int32", none, 0, Head() + Scene(1) + Scene(2, 3e7) + Scene(3), std::nullopt,
          "In scene 2 the X coordinate of atom 3 is 30000000, outside the range of a QZ file (-21474836.48 to "
-         "21474836.47). <qz> keeps the 1 complete scene written before.",
+         "21474836.47). \"<qz>\" keeps the 1 complete scene written before.",
          1},
         {"QZ16 coordinate beyond 16 bits", [](MakeInputs& in) { in.qz32 = false; }, 0,
          Head() + Scenes(2) + Scene(3, 400), std::nullopt,
          "In scene 3 the X coordinate of atom 3 40000 does not fit in QZ16 (-32768 to 32767); make a QZ32 file "
-         "instead. <qz> keeps the 2 complete scenes written before.",
+         "instead. \"<qz>\" keeps the 2 complete scenes written before.",
          2},
         {"bond table overflows in scene 1",
          [](MakeInputs& in) {
              in.nBond = "2";
              in.bondLength12 = "12.5";
          },
-         0, Head() + Scenes(3), RunOutcome::Stopped, "Bond number exceeded the limit!", 1},
+         0, Head() + Scenes(3), RunOutcome::Stopped,
+         "Bond number exceeded the limit!\n\"<qz>\" keeps the 1 complete scene written before.", 1},
         {"bond table overflows in scene 2",
          [](MakeInputs& in) {
              in.nBond = "1";
              in.bondLength12 = "10.5";
          },
-         0, Head() + Scenes(3), RunOutcome::Stopped, "Bond number exceeded the limit!", 2},
+         0, Head() + Scenes(3), RunOutcome::Stopped,
+         "Bond number exceeded the limit!\n\"<qz>\" keeps the 2 complete scenes written before.", 2},
         {"bond table overflows in the last scene: the run completes",
          [](MakeInputs& in) {
              in.nBond = "2";
@@ -467,8 +484,10 @@ TEST_F(MakeQZTest, StoppedRunsLeaveValidFiles)
         const std::string expected = WithPaths(c.message, inputs);
         if (c.outcome) {
             EXPECT_EQ(MakeQZ(inputs, colour, rec.ctx), *c.outcome);
-            EXPECT_EQ(rec.notices.messages, expected.empty() ? std::vector<std::string>{}
-                                                              : std::vector<std::string>{expected});
+            std::string messages;  // one a line
+            for (const std::string& m : rec.notices.messages)
+                messages += (messages.empty() ? "" : "\n") + m;
+            EXPECT_EQ(messages, expected);
         } else {
             try {
                 MakeQZ(inputs, colour, rec.ctx);

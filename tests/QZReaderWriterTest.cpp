@@ -57,7 +57,7 @@ TEST_F(QZReaderWriter, InputThatEndsEarlyNamesFileAndScene)
         reader.readScene(atoms, bonds);
         FAIL();
     } catch (const FileError& e) {
-        EXPECT_EQ(std::string(e.what()), "The file " + path + " ends inside scene 3 of the 4 its header announces.");
+        EXPECT_EQ(std::string(e.what()), "The file \"" + path + "\" ends inside scene 3 of the 4 its header announces.");
     }
 }
 

@@ -1,0 +1,254 @@
+#!/usr/bin/env bash
+# qztool at the edges: failed writes, signals, replaced outputs, pipes,
+# hostile sizes, the make refusals and the messages.
+# Usage: qztool_edges_test.sh PATH/TO/qztool
+set -u
+QZTOOL=$1
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+passed=0
+failed=0
+
+check() {  # check DESCRIPTION -- COMMAND...: the command succeeds
+    local what=$1
+    shift 2
+    if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: $what"; fi
+}
+has() { grep -qF -- "$2" "$1"; }  # has FILE TEXT
+status_is() { [ "$1" -eq "$2" ] || { echo "  exit $1, wanted $2; stderr:"; sed 's/^/    /' "$WORK/err"; false; }; }
+
+# A complete QZ file by `info`, or an absent one.
+complete_or_absent() {
+    [ ! -e "$1" ] && return 0
+    "$QZTOOL" info "$1" >"$WORK/info" 2>&1 && grep -q ": complete$" "$WORK/info"
+}
+scenes_of() { "$QZTOOL" info "$1" | sed -n 's/^NScene: *//p'; }
+
+# pos_file PATH ATOMS SCENES [SPACING]: atoms on a line SPACING apart.
+pos_file() {
+    python3 - "$@" <<'PY'
+import sys
+path, atoms, scenes = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+spacing = float(sys.argv[4]) if len(sys.argv) > 4 else 0.01
+with open(path, "w") as f:
+    for k in range(scenes):
+        for i in range(atoms):
+            f.write(f"{(i * spacing) % 50:.2f} {k * 0.01:.2f} 1.00\n")
+PY
+}
+# make_args ATOMS SCENES: the fields of a run over pos_file's file.
+make_args() {
+    echo --set MolType=1 --set NMol1=$(($1 - 10)) --set NMol2=10 --set NScene=$2 \
+        --set Vlx2=50 --set Vly2=50 --set Vlz2=50 -q
+}
+
+pos_file "$WORK/big.dat" 2000 30
+BIG=$(make_args 2000 30)
+"$QZTOOL" make "$WORK/big.dat" $BIG -o "$WORK/old.qz" --qz16 || echo "FAIL: the reference run"
+
+# 1. A write that fails keeps only what reached the disk, and says so.
+test_write_failures() {
+    local kb
+    for kb in 0 1 100 500; do
+        cp "$WORK/old.qz" "$WORK/out.qz"
+        # stderr through a pipe: the limit would hold for a file there too.
+        (trap '' XFSZ; ulimit -f "$kb"; exec "$QZTOOL" make "$WORK/big.dat" $BIG -o "$WORK/out.qz") 2>&1 |
+            cat >"$WORK/err"
+        check "ulimit -f $kb: exit 1" -- status_is "${PIPESTATUS[0]}" 1
+        check "ulimit -f $kb: the system's reason" -- has "$WORK/err" "File too large"
+        if has "$WORK/err" "Nothing could be kept"; then
+            check "ulimit -f $kb: the old file is untouched" -- cmp -s "$WORK/old.qz" "$WORK/out.qz"
+        else
+            check "ulimit -f $kb: the output is complete" -- complete_or_absent "$WORK/out.qz"
+            local kept
+            kept=$(scenes_of "$WORK/out.qz")
+            if [ "$kept" -eq 0 ]; then
+                check "ulimit -f $kb: no scene kept" -- has "$WORK/err" "keeps no complete scene"
+            else
+                check "ulimit -f $kb: the true number" -- has "$WORK/err" "keeps the $kept complete scene"
+            fi
+            check "ulimit -f $kb: never longer than the limit" -- \
+                test "$(stat -c %s "$WORK/out.qz")" -le $((kb * 1024))
+        fi
+        check "ulimit -f $kb: no temporary file left" -- test -z "$(ls -A "$WORK" | grep '^\.out\.qz')"
+    done
+    "$QZTOOL" convert "$WORK/old.qz" -o /dev/full 2>"$WORK/err"
+    check "a full disk: exit 1" -- status_is $? 1
+    check "a full disk: the system's reason" -- has "$WORK/err" "No space left on device"
+}
+
+# 2 and 3. Signals at fixed points of a run whose mask file is a FIFO. The
+# mask reader takes 1 MB at a time, so each scene's values come with 1 MB of
+# blanks: after the values of p scenes the run waits inside scene p + 1 or
+# p + 2. Then the signal; then the rest of the values, and the run stops at
+# its next scene: exit 128 + the signal's number and a complete file that
+# replaces the older one, which SIGKILL leaves intact.
+mask_values() {  # mask_values SCENES PADDED
+    python3 -c "
+import sys
+for _ in range($1):
+    sys.stdout.write('3 ' * 10 + (' ' * (1 << 20) if $2 else '\n'))"
+}
+test_signals() {
+    mkfifo "$WORK/mask.fifo"
+    local sig point want
+    for sig in TERM HUP INT KILL; do
+        for point in 0 2 5; do
+            cp "$WORK/old.qz" "$WORK/out.qz"
+            "$QZTOOL" make "$WORK/big.dat" $BIG --mask="$WORK/mask.fifo" -o "$WORK/out.qz" 2>"$WORK/err" &
+            local pid=$!
+            exec 3>"$WORK/mask.fifo"
+            mask_values "$point" 1 >&3
+            sleep 0.5
+            kill -s "$sig" "$pid"
+            mask_values 30 0 >&3 2>/dev/null
+            exec 3>&-
+            wait "$pid"
+            local got=$?
+            case $sig in TERM) want=143 ;; HUP) want=129 ;; INT) want=130 ;; KILL) want=137 ;; esac
+            check "SIG$sig after $point scenes: exit $want" -- status_is "$got" "$want"
+            if [ "$sig" = KILL ]; then
+                check "SIGKILL after $point scenes: the older file is intact" -- cmp -s "$WORK/old.qz" "$WORK/out.qz"
+                rm -f "$WORK"/.out.qz.*  # what a killed run leaves
+            else
+                check "SIG$sig after $point scenes: a complete file" -- complete_or_absent "$WORK/out.qz"
+                check "SIG$sig after $point scenes: the scenes before the signal" -- \
+                    test "$(scenes_of "$WORK/out.qz")" -ge "$point" -a "$(scenes_of "$WORK/out.qz")" -lt 30
+                check "SIG$sig after $point scenes: the message" -- has "$WORK/err" "Stopped by SIG$sig"
+            fi
+        done
+    done
+}
+
+# Two runs on one output each leave a complete file of one run.
+test_concurrent_runs() {
+    "$QZTOOL" make "$WORK/big.dat" $BIG -o "$WORK/ref32.qz"
+    local trial
+    for trial in 1 2 3; do
+        "$QZTOOL" make "$WORK/big.dat" $BIG -o "$WORK/both.qz" --qz16 &
+        "$QZTOOL" make "$WORK/big.dat" $BIG -o "$WORK/both.qz" &
+        wait
+        check "two runs, trial $trial: the file of one run" -- \
+            eval 'cmp -s "$WORK/both.qz" "$WORK/old.qz" || cmp -s "$WORK/both.qz" "$WORK/ref32.qz"'
+    done
+}
+
+# 5, 6 and 7. Pipes, FIFOs, /dev/zero and huge counts, with little memory.
+test_hostile_inputs() {
+    python3 - "$WORK/huge.qz" "$WORK/wide.qz" <<'PY'
+import struct, sys
+sig = b"QZ-32 /Halvern-Ostrak Laboratory"
+open(sys.argv[1], "wb").write(sig + struct.pack("<4i8d", *([2**31 - 1] * 4), *([0.0] * 8)))
+# One size entry, then scenes of 2^31-1 atoms.
+open(sys.argv[2], "wb").write(sig + struct.pack("<4i8d", 1, 2**31 - 1, 0, 1, *([0.0] * 8)) + struct.pack("<d", 1))
+PY
+    "$QZTOOL" info "$WORK/huge.qz" >"$WORK/out"
+    check "2^31-1 counts: no negative length" -- eval '! grep -q -- "-[0-9]" "$WORK/out"'
+    check "2^31-1 counts: not complete" -- eval '! grep -q ": complete" "$WORK/out"'
+    local input
+    for input in huge wide; do
+        (ulimit -v 1000000; cat "$WORK/$input.qz" <(head -c 2400000 /dev/zero) |
+            timeout 60 "$QZTOOL" scenes /dev/stdin -o "$WORK/p.qz") 2>"$WORK/err"
+        check "$input header through a pipe: exit 1" -- status_is $? 1
+        check "$input header through a pipe: no C++ name" -- eval '! grep -q "std::\|vector\|bad_alloc" "$WORK/err"'
+        check "$input header through a pipe: no output" -- test ! -e "$WORK/p.qz"
+    done
+    check "a pipe too short for its first scene says so" -- has "$WORK/err" "ends inside scene 1"
+    # A short pipe is refused as a short file is, before its header sizes anything.
+    python3 -c "
+import struct, sys
+sys.stdout.buffer.write(b'QZ-32 /Halvern-Ostrak Laboratory' + struct.pack('<4i8d', 1, 2**27, 0, 1, *([0.0] * 8)) + b'x' * 1000)" \
+        >"$WORK/short.qz"
+    (ulimit -v 500000; cat "$WORK/short.qz" | "$QZTOOL" scenes /dev/stdin -o "$WORK/p.qz") 2>"$WORK/err"
+    check "a short pipe: exit 1" -- status_is $? 1
+    check "a short pipe: the first scene is missing" -- has "$WORK/err" "ends inside scene 1 of the 1"
+    check "a short pipe: no output" -- test ! -e "$WORK/p.qz"
+    cat "$WORK/old.qz" | "$QZTOOL" convert /dev/stdin -o "$WORK/p.qz" -q
+    "$QZTOOL" convert "$WORK/old.qz" -o "$WORK/f32.qz" -q
+    check "a whole pipe converts as the file does" -- cmp -s "$WORK/p.qz" "$WORK/f32.qz"
+
+    "$QZTOOL" make "$WORK/big.dat" $BIG -o "$WORK/i.qz"
+    cat "$WORK/i.qz" | "$QZTOOL" info /dev/stdin >"$WORK/out"
+    check "info of a pipe: its true length" -- has "$WORK/out" "Length:   $(stat -c %s "$WORK/i.qz") bytes"
+
+    mkfifo "$WORK/pos.fifo"
+    timeout 10 "$QZTOOL" make "$WORK/pos.fifo" $BIG -o "$WORK/f.qz" 2>"$WORK/err"
+    check "a FIFO as position file: refused" -- status_is $? 1
+    check "a FIFO: the sentence" -- has "$WORK/err" "cannot be read again"
+    (ulimit -v 1000000; timeout 20 "$QZTOOL" make /dev/zero $BIG -o "$WORK/f.qz") 2>"$WORK/err"
+    check "/dev/zero as position file: refused" -- status_is $? 1
+    (ulimit -v 1000000; timeout 20 "$QZTOOL" make "$WORK/big.dat" --setup /dev/zero $BIG -o "$WORK/f.qz") 2>"$WORK/err"
+    check "/dev/zero as setup file: refused" -- status_is $? 1
+    check "/dev/zero as setup file: too large" -- has "$WORK/err" "too large for a setup file"
+    check "no output for refused inputs" -- test ! -e "$WORK/f.qz"
+}
+
+# 4, 6, 8, 9. Make refusals, before any output exists.
+test_make_refusals() {
+    printf 'Mol. Type\r\n' >"$WORK/s.ini"
+    cp "$WORK/s.ini" "$WORK/s.ini.orig"
+    printf '0 0 0\n' >"$WORK/tiny.dat"
+    local name args want text
+    while IFS='|' read -r name want text args; do
+        eval "set -- $args"
+        rm -f "$WORK/r.qz"
+        timeout 60 "$QZTOOL" make "$@" -q >"$WORK/out" 2>"$WORK/err"
+        check "$name: exit $want" -- status_is $? "$want"
+        check "$name: the message" -- has "$WORK/err" "$text"
+        [ "$want" -ne 0 ] && check "$name: no output" -- test ! -e "$WORK/r.qz"
+    done <<EOT
+setup file as output|1|is an input of this operation|"$WORK/tiny.dat" --setup "$WORK/s.ini" -o "$WORK/s.ini"
+too short for one scene|1|too few for one scene of 300000000 atoms|"$WORK/tiny.dat" --set MolType=0 --set NMol1=300000000 --set NScene=1 -o "$WORK/r.qz"
+MolType 0, huge and short|1|too few for one scene|"$WORK/tiny.dat" --set MolType=1000 --set NMol1=300000 --set NScene=5 -o "$WORK/r.qz"
+infinite region with bonds|1|region size in x is not a finite number|"$WORK/tiny.dat" --set MolType=1 --set NMol1=1 --set NScene=1 --set NBond=1 --set Vlx1=-1e308 --set Vlx2=1e308 --set Vly2=5 --set Vlz2=5 -o "$WORK/r.qz"
+unreadable head|1|the head item "Mol. Type"|"$WORK/big.dat" --setup "$WORK/s.ini" $BIG -o "$WORK/r.qz"
+EOT
+    printf '3.0 1 1\n' >"$WORK/head.dat"
+    "$QZTOOL" make "$WORK/head.dat" --setup "$WORK/s.ini" -o "$WORK/h.qz" -q 2>"$WORK/err"
+    check "3.0 as a count: the item is named" -- has "$WORK/err" "holds '3.0' where the head item \"Mol. Type\" needs a number"
+    check "the setup file is untouched" -- cmp -s "$WORK/s.ini" "$WORK/s.ini.orig"
+    "$QZTOOL" make "$WORK/tiny.dat" --set MolType=1 --set NMol1=100000000 --set NScene=0 -o "$WORK/n0.qz" -q
+    check "NScene 0: no scene buffers, a small file" -- test "$(stat -c %s "$WORK/n0.qz")" -eq 120
+}
+
+# 10 and 12. Messages, usage errors and the terminal.
+test_messages() {
+    printf '0 0 0\n1 2 \0x\n' >"$WORK/nul.dat"
+    "$QZTOOL" make "$WORK/nul.dat" --set MolType=1 --set NMol1=2 --set NScene=1 -o "$WORK/m.qz" -q 2>"$WORK/err"
+    check "a NUL byte is shown, not cutting the message" -- has "$WORK/err" "'\\x00x' where the z coordinate of atom 2 in scene 1 needs a number"
+    "$QZTOOL" convert "$WORK/new
+line.qz" -o "$WORK/m.qz" 2>"$WORK/err"
+    check "a line feed in a path is escaped" -- test "$(wc -l <"$WORK/err")" -eq 1
+    check "a line feed in a path is escaped as \\n" -- has "$WORK/err" 'new\nline.qz is not QZ file!'
+    cp "$WORK/old.qz" "$WORK/$(printf '\377').qz"
+    "$QZTOOL" info --json "$WORK/$(printf '\377').qz" >"$WORK/out"
+    check "info --json stays valid UTF-8" -- python3 -c 'import json,sys; json.loads(open(sys.argv[1], encoding="utf-8").read())' "$WORK/out"
+    "$QZTOOL" convert "$WORK/old.qz" -o= 2>"$WORK/err"
+    check "-o= is a usage error" -- status_is $? 2
+    check "no file named =" -- test ! -e "$WORK/="
+    "$QZTOOL" make "$WORK/big.dat" $BIG --mask= -o "$WORK/m.qz" 2>"$WORK/err"
+    check "an empty --mask= is a usage error" -- status_is $? 2
+    "$QZTOOL" --version >"$WORK/out" 2>&1
+    check "--version" -- status_is $? 0
+    check "--version prints the version" -- has "$WORK/out" "1.03"
+
+    # On a terminal a message first ends the progress line. Close atoms and
+    # one bond record: the table overflows in scene 1 of 3.
+    pos_file "$WORK/close.dat" 50 3 1.0
+    TERM=xterm script -qec "'$QZTOOL' make '$WORK/close.dat' --set MolType=1 --set NMol1=50 --set NScene=3 \
+        --set NBond=1 --set Vlx2=60 --set Vly2=60 --set Vlz2=60 -o '$WORK/o.qz'" /dev/null >"$WORK/tty" 2>&1
+    tr -d '\r' <"$WORK/tty" >"$WORK/tty.txt"
+    check "the message starts its own line" -- grep -q '^Bond number exceeded the limit!$' "$WORK/tty.txt"
+    check "the message says what the output kept" -- has "$WORK/tty.txt" "keeps the 1 complete scene written before."
+    check "the line is cleared to its end" -- grep -q $'\x1b\\[K' "$WORK/tty.txt"
+}
+
+test_write_failures
+test_signals
+test_concurrent_runs
+test_hostile_inputs
+test_make_refusals
+test_messages
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
