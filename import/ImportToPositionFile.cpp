@@ -1,6 +1,8 @@
 #include "import/ImportToPositionFile.h"
 
 #include "common/Errors.h"
+#include "common/OutputFile.h"
+#include "common/PrintableText.h"
 #include "common/Paths.h"
 #include "fileops/FileOpFrame.h"
 #include "make/MakePage.h"
@@ -31,45 +33,6 @@ std::string HeadText(const ImportedTrajectory& t, int nScene)
     return text;
 }
 
-class OutputFile {
-public:
-    explicit OutputFile(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "wb"))
-    {
-        if (!file_)
-            throw FileError(fmt::format("Cannot create {}.", path));
-    }
-    ~OutputFile()
-    {
-        if (file_)
-            std::fclose(file_);
-    }
-    OutputFile(const OutputFile&) = delete;
-    OutputFile& operator=(const OutputFile&) = delete;
-
-    void write(std::string_view bytes)
-    {
-        if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-            throw FileError(fmt::format("Cannot write {}.", path_));
-    }
-    void rewriteStart(std::string_view bytes)
-    {
-        if (std::fseek(file_, 0, SEEK_SET) != 0)
-            throw FileError(fmt::format("Cannot write {}.", path_));
-        write(bytes);
-    }
-    void close()
-    {
-        const bool failed = std::fclose(file_) != 0;
-        file_ = nullptr;
-        if (failed)
-            throw FileError(fmt::format("Cannot write {}.", path_));
-    }
-
-private:
-    std::string path_;
-    std::FILE* file_;
-};
-
 void WriteSetup(const ImportedTrajectory& t, const std::string& path)
 {
     MakePage page;
@@ -92,11 +55,18 @@ RunOutcome ImportToPositionFile(ImportedTrajectory& t, const std::string& output
     RefuseOutputNamingInput(output, {&input});
     RefuseOutputNamingInput(setup, {&input});
     RunOutcome outcome = RunOutcome::Done;
+    // The position file takes the target's name only when it is whole, so a
+    // failed import leaves an older file of that name as it was.
+    OutputFile out(output);
+    const auto write = [&](std::string_view bytes) {
+        if (out.sputn(bytes.data(), static_cast<std::streamsize>(bytes.size())) !=
+            static_cast<std::streamsize>(bytes.size()))
+            throw FileError(out.failureMessage());
+    };
+    write(HeadText(t, 0));
+    fmt::memory_buffer text;
+    ctx.progress.begin("Now importing...");
     try {
-        OutputFile out(output);
-        out.write(HeadText(t, 0));
-        fmt::memory_buffer text;
-        ctx.progress.begin("Now importing...");
         // The number of frames is not known: the bar stays at 0, but the
         // user may stop before each frame.
         for (;;) {
@@ -109,22 +79,23 @@ RunOutcome ImportToPositionFile(ImportedTrajectory& t, const std::string& output
             for (const auto& p : t.scene())
                 fmt::format_to(std::back_inserter(text), "{} {} {}\n", p[0], p[1], p[2]);
             if (text.size() >= FlushBytes) {
-                out.write({text.data(), text.size()});
+                write({text.data(), text.size()});
                 text.clear();
             }
         }
-        ctx.progress.end();
-        out.write({text.data(), text.size()});
-        out.rewriteStart(HeadText(t, t.scenesRead()));
-        out.close();
-        WriteSetup(t, setup);
     } catch (...) {
         ctx.progress.end();
-        std::error_code ignored;
-        std::filesystem::remove(output, ignored);
-        std::filesystem::remove(setup, ignored);
         throw;
     }
+    ctx.progress.end();
+    write({text.data(), text.size()});
+    const std::string head = HeadText(t, t.scenesRead());
+    if (!out.flushBuffer())
+        throw FileError(out.failureMessage());
+    if (!out.patch(0, head.data(), head.size()))
+        throw FileError(fmt::format("Cannot write the head of {} again: it is not a regular file.", QuotedPath(output)));
+    out.commit();
+    WriteSetup(t, setup);
     for (const std::string& notice : t.closingNotices())
         ctx.notices.message(notice);
     return outcome;

@@ -79,7 +79,8 @@ TEST(ImportPositionFile, SetupFileReadsTheHead)
 }
 
 // Frame 4 holds a word that is no number: the outputs written so far go.
-TEST(ImportPositionFile, BadFrameLeavesNoOutput)
+// A failed import replaces neither output: older files of their names stay as they were.
+TEST(ImportPositionFile, BadFrameLeavesOlderOutputsAsTheyWere)
 {
     TempDir dir;
     std::string text = ReadText(ImportFixture("lj-melt.dump"));
@@ -91,13 +92,15 @@ TEST(ImportPositionFile, BadFrameLeavesNoOutput)
     const std::string input = dir.file("bad.dump");
     WriteText(input, text);
     const std::string out = dir.file("out.dat");
+    WriteText(out, "old");
     WriteText(dir.file("out.ini"), "old");
 
     ImportedTrajectory t = Open(input);
     RecordingContext rc;
     EXPECT_THROW(ImportToPositionFile(t, out, rc.ctx), FileError);
-    EXPECT_FALSE(std::filesystem::exists(out));
-    EXPECT_FALSE(std::filesystem::exists(dir.file("out.ini")));
+    EXPECT_EQ(ReadText(out), "old");
+    EXPECT_EQ(ReadText(dir.file("out.ini")), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::filesystem::path(out).parent_path()), {}), 3);  // no temporary file left
 }
 
 TEST(ImportPositionFile, StopKeepsTheScenesWritten)

@@ -641,11 +641,11 @@ void MakeWindowTest::zeroRegionIsAnError()
     const auto highField = static_cast<rv::MakeField>(low + 1);
     program.page().setText(lowField, program.page().text(highField));
     program.make().MakeQZButton->click();
-    if (axis == "y")
-        QEXPECT_FAIL("y, in the first scene", "the Make run passes errors inside its scenes on as refusals", Abort);
     QCOMPARE(program.desktop.notices.errors.size(), std::size_t(1));
     QVERIFY(program.desktop.notices.messages.empty());
-    QVERIFY(program.desktop.notices.errors[0].find("Division by zero") != std::string::npos);
+    const std::string& error = program.desktop.notices.errors[0];
+    QVERIFY(error.find("Division by zero") != std::string::npos);
+    QVERIFY(error.find("along " + axis.toStdString()) != std::string::npos);
 }
 
 QTEST_MAIN(MakeWindowTest)
