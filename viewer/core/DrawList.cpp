@@ -24,11 +24,23 @@ DrawList BuildDrawList(const TQZHeader& h, std::span<const double> sizes, std::s
     list.spheres.resize(atoms.size());
     for (std::size_t i = 0; i < atoms.size(); ++i) {
         const Vec3 c = AtomCentre(atoms[i]);
+        const bool hidden = settings.hiddenCodes[atoms[i].Color];
         list.spheres[i] = {float(c.x), float(c.y), float(c.z),
-                           float(AtomRadius(h, sizes, static_cast<std::int64_t>(i), settings.atomScale)),
+                           hidden ? 0.0f : float(AtomRadius(h, sizes, static_cast<std::int64_t>(i), settings.atomScale)),
                            palette.atom(atoms[i].Color)};
     }
     if (settings.showBonds) {
+        std::vector<TBondRecord> shown;
+        if (settings.hiddenCodes.any()) {
+            const auto n = static_cast<std::int64_t>(atoms.size());
+            const auto visible = [&](std::int32_t atom) {
+                return atom >= 1 && atom <= n && !settings.hiddenCodes[atoms[static_cast<std::size_t>(atom - 1)].Color];
+            };
+            for (const TBondRecord& b : bonds)
+                if (visible(b.Atom1) && visible(b.Atom2))
+                    shown.push_back(b);
+            bonds = shown;
+        }
         for (const Segment& s : BondSegments(atoms, bonds, RegionOf(h))) {
             PushPoint(list.segments, s.from);
             PushPoint(list.segments, s.to);

@@ -4,6 +4,7 @@
 #include "qzformat/QZRecords.h"
 #include "viewer/core/Palette.h"
 
+#include <bitset>
 #include <span>
 #include <vector>
 
@@ -13,6 +14,9 @@ struct DrawSettings {
     double atomScale = 0.5;  // x the size-table entry gives the radius
     bool showBonds = true;
     bool showBox = true;
+    // Atoms of these colour codes are not drawn (radius 0, so the spheres
+    // keep their atom numbers) and neither are bonds to them.
+    std::bitset<256> hiddenCodes;
 };
 
 // Bonds are drawn this thick, relative to the atom scale.
