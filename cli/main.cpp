@@ -17,6 +17,7 @@ int main(int argc, char** argv)
     rv::cli::AddMoleculesCommand(app, action);
     rv::cli::AddToposCommand(app, action);
     rv::cli::AddImportCommand(app, action);
+    rv::cli::AddStatsCommand(app, action);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
