@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include <bitset>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,41 +12,26 @@
 namespace rv::cli {
 namespace {
 
-// One scene's counts kept for printing: the atom codes only where present,
-// so the rows stay small however many scenes there are.
-struct Row {
-    int scene;
-    double time;
-    std::array<std::int64_t, 4> bonds;
-    std::vector<view::CodeCount> codes;
-};
-
-void PrintRows(const std::vector<Row>& rows, const std::bitset<256>& codesSeen, bool csv)
+void PrintSeries(const view::StatsSeries& series, bool csv)
 {
     std::vector<std::string> columns = {"scene", "time", "bonds_1_1", "bonds_1_2", "bonds_2_2", "bonds_other"};
-    for (int c = 0; c < 256; ++c)
-        if (codesSeen[static_cast<std::size_t>(c)])
-            columns.push_back(fmt::format("atoms_{}", c));
-    const auto line = [csv](const std::vector<std::string>& cells) {
+    for (const auto& [code, counts] : series.atoms)
+        columns.push_back(fmt::format("atoms_{}", code));
+    // The table's columns are as wide as their names, at least 8.
+    const auto line = [csv, &columns](const std::vector<std::string>& cells) {
         std::string text;
         for (std::size_t i = 0; i < cells.size(); ++i)
-            text += csv ? fmt::format("{}{}", i ? "," : "", cells[i]) : fmt::format("{}{:>12}", i ? " " : "", cells[i]);
+            text += csv ? fmt::format("{}{}", i ? "," : "", cells[i])
+                        : fmt::format("{}{:>{}}", i ? " " : "", cells[i], std::max<std::size_t>(columns[i].size(), 8));
         fmt::print("{}\n", text);
     };
     line(columns);
-    for (const Row& row : rows) {
-        std::vector<std::string> cells = {fmt::format("{}", row.scene), fmt::format("{}", row.time)};
-        for (std::int64_t n : row.bonds)
-            cells.push_back(fmt::format("{}", n));
-        std::size_t next = 0;
-        for (int c = 0; c < 256; ++c) {
-            if (!codesSeen[static_cast<std::size_t>(c)])
-                continue;
-            std::int64_t n = 0;
-            if (next < row.codes.size() && row.codes[next].code == c)
-                n = row.codes[next++].count;
-            cells.push_back(fmt::format("{}", n));
-        }
+    for (std::size_t i = 0; i < series.size(); ++i) {
+        std::vector<std::string> cells = {fmt::format("{}", series.scene[i]), fmt::format("{}", series.time[i])};
+        for (const auto& kind : series.bonds)
+            cells.push_back(fmt::format("{}", kind[i]));
+        for (const auto& [code, counts] : series.atoms)
+            cells.push_back(fmt::format("{}", series.atomCount(code, i)));
         line(cells);
     }
 }
@@ -68,15 +53,12 @@ void AddStatsCommand(CLI::App& app, Action& action)
         action = [args] {
             try {
                 QZSceneFile file(args->input);
-                std::vector<Row> rows;
-                std::bitset<256> codesSeen;
+                view::StatsSeries series;
                 view::ForEachSceneStats(file, [&](const view::SceneStats& s) {
-                    rows.push_back({s.scene, s.time, s.bonds, view::CodesPresent(s)});
-                    for (const view::CodeCount& c : rows.back().codes)
-                        codesSeen.set(c.code);
+                    series.add(s);
                     return true;
                 });
-                PrintRows(rows, codesSeen, args->csv);
+                PrintSeries(series, args->csv);
                 if (!file.complete())
                     fmt::print(stderr, "{}: {} of the {} scenes its header announces are complete.\n", args->input,
                                file.completeScenes(), file.header().NScene);

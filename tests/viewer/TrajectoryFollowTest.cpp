@@ -141,5 +141,31 @@ TEST(SceneStats, EveryCompleteSceneInOrderAndStopOnRequest)
     EXPECT_EQ(calls, 2);
 }
 
+TEST(SceneStats, SeriesGiveEveryCodeAValueInEveryScene)
+{
+    // Code 4 appears in the second scene only, code 9 from the second on.
+    const std::vector<std::vector<TAtomRecord>> scenes = {
+        {{15, 0, 0, 0}}, {{4, 0, 0, 0}, {9, 0, 0, 0}, {9, 0, 0, 0}}, {{15, 0, 0, 0}, {9, 0, 0, 0}}};
+    StatsSeries series;
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        SceneStats s = StatsOf(scenes[i], {});
+        s.scene = int(i) + 1;
+        s.time = 0.5 * double(i);
+        series.add(s);
+    }
+    ASSERT_EQ(series.size(), 3u);
+    const std::vector<std::int64_t> expected4 = {0, 1, 0}, expected9 = {0, 2, 1}, expected15 = {1, 0, 1};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(series.atomCount(4, i), expected4[i]) << i;
+        EXPECT_EQ(series.atomCount(9, i), expected9[i]) << i;
+        EXPECT_EQ(series.atomCount(15, i), expected15[i]) << i;
+    }
+    EXPECT_EQ(series.atoms.size(), 3u);
+    EXPECT_EQ(series.sceneNearest(0.7), 2);
+    EXPECT_EQ(series.sceneNearest(99), 3);
+    EXPECT_EQ(series.sceneNearest(-1), 1);
+    EXPECT_EQ(StatsSeries{}.sceneNearest(1), 0);
+}
+
 } // namespace
 } // namespace rv::view

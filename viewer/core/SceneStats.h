@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <span>
 #include <vector>
 
@@ -33,5 +34,20 @@ struct CodeCount {
 
 // The atom codes that occur, in increasing order, with their counts.
 std::vector<CodeCount> CodesPresent(const SceneStats& stats);
+
+// The counts of a run of scenes as series against time, for plots and
+// tables: a code's series has a value for every scene, 0 where it is absent.
+struct StatsSeries {
+    std::vector<int> scene;
+    std::vector<double> time;
+    std::array<std::vector<std::int64_t>, 4> bonds;  // by BondKind
+    std::map<std::uint8_t, std::vector<std::int64_t>> atoms;
+
+    void add(const SceneStats& stats);
+    std::size_t size() const { return time.size(); }
+    std::int64_t atomCount(std::uint8_t code, std::size_t index) const;
+    // The scene (from 1) whose time lies nearest to t; 0 when empty.
+    int sceneNearest(double t) const;
+};
 
 } // namespace rv::view
