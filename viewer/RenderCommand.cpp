@@ -38,7 +38,7 @@ int RunRender(const ViewerOptions& o)
         camera.fit(RegionOf(trajectory.header()));
         camera.viewAlong(o.view.value_or(ViewAxis::Iso));
         camera.setOrthographic(o.orthographic);
-        const DrawSettings settings{o.atomScale, o.showBonds, o.showBox};
+        const DrawSettings settings{.atomScale = o.atomScale, .showBonds = o.showBonds, .showBox = o.showBox, .hiddenCodes = {}};
         for (int k = first; k <= last; ++k) {
             trajectory.show(k);
             const std::string path = o.scenes ? NumberedPath(o.renderPath, k) : o.renderPath;

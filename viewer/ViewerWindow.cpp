@@ -1,5 +1,6 @@
 #include "viewer/ViewerWindow.h"
 
+#include "viewer/PlotsDock.h"
 #include "viewer/SceneView.h"
 #include "viewer/core/AtomDescription.h"
 #include "viewer/core/SceneGeometry.h"
@@ -81,6 +82,11 @@ ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent)
         if (trajectory_)
             view_->setDrawList(trajectory_->drawList(palette_, settings_));
     });
+    plots_ = new PlotsDock(this);
+    addDockWidget(Qt::RightDockWidgetArea, plots_);
+    tabifyDockWidget(dock, plots_);
+    dock->raise();
+    connect(plots_, &PlotsDock::sceneChosen, this, &ViewerWindow::showScene);
     selectionLabel_ = new QLabel(this);
     selectionLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     statusBar()->addPermanentWidget(selectionLabel_, 1);
@@ -90,6 +96,7 @@ ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent)
     viewMenu_->addSeparator();
     viewMenu_->addAction(dock->toggleViewAction());
     viewMenu_->addAction(filterDock->toggleViewAction());
+    viewMenu_->addAction(plots_->toggleViewAction());
     connect(&playTimer_, &QTimer::timeout, this, &ViewerWindow::tick);
     connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &ViewerWindow::followFile);
     connect(&followTimer_, &QTimer::timeout, this, &ViewerWindow::followFile);
@@ -243,6 +250,7 @@ bool ViewerWindow::openFile(const QString& path, int scene)
     setWindowTitle(QString("%1 - %2").arg(QFileInfo(path).fileName(), Title));
     rememberRecent(QFileInfo(path).absoluteFilePath());
     watch(path);
+    plots_->setFile(path);
     selected_ = second_ = -1;
     settings_.hiddenCodes.reset();
     updateSceneRange();
@@ -406,6 +414,7 @@ void ViewerWindow::redraw()
     if (!trajectory_)
         return;
     view_->setDrawList(trajectory_->drawList(palette_, settings_));
+    plots_->setPalette(palette_);
     updateLegend();
     updateFilter();
     updateSelection();

@@ -24,6 +24,7 @@ class QMenu;
 class QSlider;
 class QSpinBox;
 class QToolButton;
+class PlotsDock;
 class SceneView;
 
 class ViewerWindow : public QMainWindow {
@@ -78,6 +79,7 @@ private:
     QLabel* timeLabel_ = nullptr;
     QListWidget* legend_ = nullptr;
     QListWidget* filter_ = nullptr;
+    PlotsDock* plots_ = nullptr;
     QLabel* selectionLabel_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     QMenu* viewMenu_ = nullptr;

@@ -1,12 +1,15 @@
 // Takes a picture of the viewer's window on a QZ file, for the README:
-// viewer_screenshot FILE.qz SCENE OUT.png [--pick]. With --pick, a click at
-// the middle of the view picks the atom there first. Run under xvfb-run.
+// viewer_screenshot FILE.qz SCENE OUT.png [--pick | --plots]. With --pick, a
+// click at the middle of the view picks the atom there first; with --plots,
+// the plots are shown and counted. Run under xvfb-run.
+#include "viewer/PlotsDock.h"
 #include "viewer/SceneView.h"
 #include "viewer/ViewerWindow.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -29,7 +32,8 @@ void Click(QWidget* widget, QPointF at)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4 && !(argc == 5 && std::string(argv[4]) == "--pick"))
+    const std::string option = argc == 5 ? argv[4] : "";
+    if (argc != 4 && !(argc == 5 && (option == "--pick" || option == "--plots")))
         return 2;
     QStandardPaths::setTestModeEnabled(true);  // leaves the user's settings alone
     QApplication app(argc, argv);
@@ -38,7 +42,14 @@ int main(int argc, char** argv)
     window.show();
     if (!window.openFile(argv[1], std::atoi(argv[2])))
         return 1;
-    if (argc == 5) {
+    if (option == "--plots") {
+        auto* plots = window.findChild<PlotsDock*>();
+        plots->raise();
+        for (QPushButton* button : plots->findChildren<QPushButton*>())
+            if (button->text() == "Count All Scenes")
+                button->click();
+    }
+    if (option == "--pick") {
         QTimer::singleShot(1000, [&] {
             auto* view = window.findChild<SceneView*>();
             Click(view, QPointF(view->width() / 2.0, view->height() / 2.0));

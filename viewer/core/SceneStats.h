@@ -36,7 +36,9 @@ struct CodeCount {
 std::vector<CodeCount> CodesPresent(const SceneStats& stats);
 
 // The counts of a run of scenes as series against time, for plots and
-// tables: a code's series has a value for every scene, 0 where it is absent.
+// tables. A code's series starts with zeros for the scenes before it first
+// appears and stops at the last scene that has it: atomCount() gives 0
+// beyond.
 struct StatsSeries {
     std::vector<int> scene;
     std::vector<double> time;
