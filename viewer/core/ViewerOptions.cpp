@@ -36,10 +36,13 @@ std::optional<ViewerOptions> ParseViewerOptions(int argc, const char* const* arg
     int scene = 0;
     app.add_option("file", o.file, "QZ file to show");
     auto* sceneOption = app.add_option("--scene", scene, "scene to show first (from 1)")->check(CLI::PositiveNumber);
-    auto* renderOption = app.add_option("--render", o.renderPath, "draw to this PNG file without a window and exit");
+    auto* renderOption = app.add_option("--render", o.renderPath, "draw to this PNG file (or MP4 movie, by ffmpeg) without a window and exit");
     auto* scenesOption = app.add_option("--scenes", scenes, "with --render: draw scenes A-B to OUT_%04d.png")
                              ->excludes(sceneOption)
                              ->needs(renderOption);
+    app.add_option("--fps", o.fps, "with --render OUT.mp4: scenes a second (25)")
+        ->check(CLI::PositiveNumber)
+        ->needs(renderOption);
     app.add_option("--size", size, "with --render: picture size WxH (800x600)")->needs(renderOption);
     app.add_option("--view", view, "view along x, y, z or iso")
         ->check(CLI::IsMember({"x", "y", "z", "iso"}));
