@@ -1,5 +1,6 @@
 #include "viewer/ViewerWindow.h"
 
+#include "viewer/ExportMenu.h"
 #include "viewer/PlotsDock.h"
 #include "viewer/SceneView.h"
 #include "viewer/core/AtomDescription.h"
@@ -170,6 +171,20 @@ void ViewerWindow::buildMenus()
         palettePath_.clear();
         redraw();
     });
+    new ExportMenu(file, this, [this] {
+        ExportJob job;
+        if (!trajectory_)
+            return job;
+        job.file = trajectory_->file().path();
+        job.camera = view_->camera();
+        job.settings = settings_;
+        job.palette = palette_;
+        job.lightBackground = lightAction_->isChecked();
+        job.width = view_->width();
+        job.height = view_->height();
+        job.first = job.last = std::max(trajectory_->scene(), 1);
+        return job;
+    }, [this] { return trajectory_ ? trajectory_->sceneCount() : 0; });
     file->addSeparator();
     file->addAction("&Quit", QKeySequence::Quit, this, &QWidget::close);
 
