@@ -17,14 +17,17 @@ int RunRender(const ViewerOptions& o)
     try {
         if (!o.palette.empty())
             job.palette.load(o.palette);
-        job.camera.fit(RegionOf(rv::QZSceneFile(o.file).header()));
+        const Region region = RegionOf(rv::QZSceneFile(o.file).header());
+        // With the images the picture frames all 27 boxes.
+        job.camera.fit(o.images ? Region{region.low - region.size(), region.high + region.size()} : region);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "qzview: %s\n", e.what());
         return ExitFailed;
     }
     job.camera.viewAlong(o.view.value_or(ViewAxis::Iso));
     job.camera.setOrthographic(o.orthographic);
-    job.settings = {.atomScale = o.atomScale, .showBonds = o.showBonds, .showBox = o.showBox, .hiddenCodes = {}};
+    job.settings = {.atomScale = o.atomScale, .showBonds = o.showBonds, .showBox = o.showBox, .hiddenCodes = {},
+                    .wrap = o.wrap, .images = o.images};
     job.lightBackground = o.lightBackground;
     job.width = o.width;
     job.height = o.height;

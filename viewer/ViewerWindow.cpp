@@ -225,6 +225,14 @@ void ViewerWindow::buildMenus()
         settings_.showBox = on;
         redraw();
     });
+    wrapAction_ = toggle("&Wrap Into Region", QKeySequence(Qt::Key_W), false, [this](bool on) {
+        settings_.wrap = on;
+        redraw();
+    });
+    imagesAction_ = toggle("&Periodic Images", QKeySequence(Qt::Key_P), false, [this](bool on) {
+        settings_.images = on;
+        redraw();
+    });
     viewMenu->addAction("Atom &Scale...", this, [this] {
         bool ok = false;
         const double scale = QInputDialog::getDouble(this, "Atom scale", "Radius = size-table entry x", settings_.atomScale,
@@ -299,6 +307,10 @@ void ViewerWindow::applyOptions(const ViewerOptions& o)
         bondsAction_->setChecked(false);
     if (!o.showBox)
         boxAction_->setChecked(false);
+    if (o.wrap)
+        wrapAction_->setChecked(true);
+    if (o.images)
+        imagesAction_->setChecked(true);
     if (!o.palette.empty())
         loadPalette(QString::fromStdString(o.palette));
 }
@@ -383,7 +395,10 @@ void ViewerWindow::pick(QPointF pos, bool extend)
 {
     if (!trajectory_ || trajectory_->scene() == 0)
         return;
-    const std::int64_t atom = view_->atomAt(pos);
+    const auto atomCount = static_cast<std::int64_t>(trajectory_->atoms().size());
+    std::int64_t atom = view_->atomAt(pos);
+    if (atom >= atomCount)
+        atom %= atomCount;  // a periodic image stands for its atom
     if (extend && selected_ >= 0 && atom >= 0 && atom != selected_) {
         second_ = atom;
     } else {
@@ -528,6 +543,8 @@ void ViewerWindow::restoreSettings()
     boxAction_->setChecked(s.value("showBox", true).toBool());
     orthoAction_->setChecked(s.value("orthographic", false).toBool());
     lightAction_->setChecked(s.value("lightBackground", false).toBool());
+    wrapAction_->setChecked(s.value("wrap", false).toBool());
+    imagesAction_->setChecked(s.value("periodicImages", false).toBool());
     speedBox_->setValue(s.value("speed", 10.0).toDouble());
     loopBox_->setChecked(s.value("loop", false).toBool());
     const QString palette = s.value("palette").toString();
@@ -546,6 +563,8 @@ void ViewerWindow::saveSettings() const
     s.setValue("showBox", settings_.showBox);
     s.setValue("orthographic", orthoAction_->isChecked());
     s.setValue("lightBackground", lightAction_->isChecked());
+    s.setValue("wrap", wrapAction_->isChecked());
+    s.setValue("periodicImages", imagesAction_->isChecked());
     s.setValue("speed", speedBox_->value());
     s.setValue("loop", loopBox_->isChecked());
     s.setValue("palette", palettePath_);

@@ -89,6 +89,8 @@ private:
     QAction* orthoAction_ = nullptr;
     QAction* lightAction_ = nullptr;
     QAction* followAction_ = nullptr;
+    QAction* wrapAction_ = nullptr;
+    QAction* imagesAction_ = nullptr;
     QTimer playTimer_;
     // A file still being written: told of changes where the system can, and
     // looked at every second besides (network disks tell nothing).

@@ -50,6 +50,8 @@ std::optional<ViewerOptions> ParseViewerOptions(int argc, const char* const* arg
     app.add_flag("--light", o.lightBackground, "light background");
     app.add_flag("!--no-bonds", o.showBonds, "hide bonds");
     app.add_flag("!--no-box", o.showBox, "hide the region's box");
+    app.add_flag("--wrap", o.wrap, "move atoms into the region by whole region sizes");
+    app.add_flag("--images", o.images, "show the 26 neighbouring periodic images, dimmed");
     app.add_option("--scale", o.atomScale, "atom radius = size-table entry x scale (0.5)")
         ->check(CLI::PositiveNumber);
     app.add_option("--palette", o.palette, "palette file of CODE #RRGGBB lines");

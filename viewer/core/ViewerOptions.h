@@ -2,7 +2,8 @@
 // The command line of qzview:
 //   qzview [FILE.qz] [--scene N] [--render OUT.png|OUT.mp4 [--scenes A-B]
 //          [--fps F] [--size WxH] [--view x|y|z|iso] [--ortho] [--light]
-//          [--no-bonds] [--no-box] [--scale S] [--palette FILE]]
+//          [--no-bonds] [--no-box] [--wrap] [--images] [--scale S]
+//          [--palette FILE]]
 #include "viewer/core/Camera.h"
 
 #include <optional>
@@ -26,6 +27,8 @@ struct ViewerOptions {
     bool lightBackground = false;
     bool showBonds = true;
     bool showBox = true;
+    bool wrap = false;
+    bool images = false;
     double atomScale = 0.5;
     std::string palette;
 };
