@@ -5,6 +5,7 @@
 #include "viewer/core/Movie.h"
 #include "viewer/core/SceneGeometry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -14,10 +15,13 @@ int RunRender(const ViewerOptions& o)
 {
     ExportJob job;
     job.file = o.file;
+    int sceneCount = 0;
     try {
         if (!o.palette.empty())
             job.palette.load(o.palette);
-        const Region region = RegionOf(rv::QZSceneFile(o.file).header());
+        const rv::QZSceneFile file(o.file);
+        sceneCount = file.completeScenes();
+        const Region region = RegionOf(file.header());
         // With the images the picture frames all 27 boxes.
         job.camera.fit(o.images ? Region{region.low - region.size(), region.high + region.size()} : region);
     } catch (const std::exception& e) {
@@ -32,6 +36,9 @@ int RunRender(const ViewerOptions& o)
     job.width = o.width;
     job.height = o.height;
     std::tie(job.first, job.last) = o.scenes ? *o.scenes : std::pair{o.scene.value_or(1), o.scene.value_or(1)};
+    // A movie of no range given has every complete scene.
+    if (IsMoviePath(o.renderPath) && !o.scenes && !o.scene)
+        std::tie(job.first, job.last) = std::pair{1, std::max(sceneCount, 1)};
     std::string error;
     if (IsMoviePath(o.renderPath))
         error = ExportMovie(job, o.fps, o.renderPath, {});

@@ -118,27 +118,47 @@ TEST(SceneStats, CountsUsedBondsByKindAndAtomsByCode)
 
 TEST(SceneStats, EveryCompleteSceneInOrderAndStopOnRequest)
 {
-    test::TempDir dir;
-    const TQZHeader h = test::MakeHeader(2, 30, 10, 5);
-    test::MakeQZFile(dir.file("a.qz"), QZWidth::QZ32, h);
-    QZSceneFile file(dir.file("a.qz"));
-    std::vector<SceneStats> seen;
-    EXPECT_TRUE(ForEachSceneStats(file, [&](const SceneStats& s) {
-        seen.push_back(s);
-        return true;
-    }));
-    ASSERT_EQ(seen.size(), 5u);
-    for (int k = 1; k <= 5; ++k) {
-        const test::SceneData scene = test::PatternScene(h, k);
-        SceneStats expected = StatsOf(scene.atoms, scene.bonds);
-        EXPECT_EQ(seen[k - 1].scene, k);
-        EXPECT_DOUBLE_EQ(seen[k - 1].time, h.Time0 + (k - 1) * h.Dt);
-        EXPECT_EQ(seen[k - 1].atoms, expected.atoms);
-        EXPECT_EQ(seen[k - 1].bonds, expected.bonds);
+    for (QZWidth width : {QZWidth::QZ16, QZWidth::QZ32}) {
+        test::TempDir dir;
+        const TQZHeader h = test::MakeHeader(2, 30, 10, 5);
+        test::MakeQZFile(dir.file("a.qz"), width, h);
+        QZSceneFile file(dir.file("a.qz"));
+        std::vector<SceneStats> seen;
+        EXPECT_TRUE(ForEachSceneStats(file, [&](const SceneStats& s) {
+            seen.push_back(s);
+            return true;
+        }));
+        ASSERT_EQ(seen.size(), 5u);
+        for (int k = 1; k <= 5; ++k) {
+            const test::SceneData scene = test::PatternScene(h, k);
+            SceneStats expected = StatsOf(scene.atoms, scene.bonds);
+            EXPECT_EQ(seen[k - 1].scene, k) << (width == QZWidth::QZ16 ? "QZ16" : "QZ32");
+            EXPECT_DOUBLE_EQ(seen[k - 1].time, h.Time0 + (k - 1) * h.Dt);
+            EXPECT_EQ(seen[k - 1].atoms, expected.atoms);
+            EXPECT_EQ(seen[k - 1].bonds, expected.bonds);
+        }
+        int calls = 0;
+        EXPECT_FALSE(ForEachSceneStats(file, [&](const SceneStats&) { return ++calls < 2; }));
+        EXPECT_EQ(calls, 2);
     }
-    int calls = 0;
-    EXPECT_FALSE(ForEachSceneStats(file, [&](const SceneStats&) { return ++calls < 2; }));
-    EXPECT_EQ(calls, 2);
+}
+
+TEST(SceneStats, SceneOfManyReadBlocks)
+{
+    // 100,000 atoms of 13 bytes: the counts run over block boundaries.
+    test::TempDir dir;
+    const TQZHeader h = test::MakeHeader(1, 100000, 90000, 2);
+    test::MakeQZFile(dir.file("big.qz"), QZWidth::QZ32, h);
+    QZSceneFile file(dir.file("big.qz"));
+    int scenes = 0;
+    ForEachSceneStats(file, [&](const SceneStats& s) {
+        const test::SceneData scene = test::PatternScene(h, s.scene);
+        const SceneStats expected = StatsOf(scene.atoms, scene.bonds);
+        EXPECT_EQ(s.atoms, expected.atoms);
+        EXPECT_EQ(s.bonds, expected.bonds);
+        return ++scenes > 0;
+    });
+    EXPECT_EQ(scenes, 2);
 }
 
 TEST(SceneStats, SeriesGiveEveryCodeAValueInEveryScene)
