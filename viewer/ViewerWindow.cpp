@@ -382,6 +382,7 @@ void ViewerWindow::followFile()
     if (change == Trajectory::Change::Reopened) {
         selected_ = second_ = -1;
         statusBar()->showMessage("The file was replaced or shortened and has been opened again.", 5000);
+        plots_->setFile(path);
         resetView();
         redraw();
     }
