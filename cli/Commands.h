@@ -26,5 +26,6 @@ void AddScenesCommand(CLI::App& app, Action& action);
 void AddMoleculesCommand(CLI::App& app, Action& action);
 void AddToposCommand(CLI::App& app, Action& action);
 void AddImportCommand(CLI::App& app, Action& action);
+void AddStatsCommand(CLI::App& app, Action& action);
 
 } // namespace rv::cli

@@ -1,13 +1,12 @@
 #include "cli/RunCommand.h"
 
 #include "cli/Commands.h"
-#include "common/Errors.h"
+#include "common/FailureText.h"
 #include "common/PrintableText.h"
 
 #include <fmt/format.h>
 
 #include <cstring>
-#include <new>
 
 namespace rv::cli {
 
@@ -55,17 +54,12 @@ int RunOperation(const RunOptions& options, const std::function<RunOutcome(const
             }
             return ExitFailed;
         }
-    } catch (const Refusal& e) {
-        notices.message(e.what());
-    } catch (const ConversionError& e) {
-        notices.error(e.what());
-    } catch (const FileError& e) {
-        notices.error(e.what());
-    } catch (const std::bad_alloc&) {
-        notices.error("The run stopped: there is not enough memory for it.");
-    } catch (const std::exception&) {
-        // Whatever else: never a C++ type name on the terminal.
-        notices.error("The run stopped on an internal error.");
+    } catch (...) {
+        const FailureText failed = DescribeFailure(std::current_exception());
+        if (failed.isError)
+            notices.error(failed.text);
+        else
+            notices.message(failed.text);
     }
     return ExitFailed;
 }

@@ -22,6 +22,7 @@ int main(int argc, char** argv)
     rv::cli::AddMoleculesCommand(app, action);
     rv::cli::AddToposCommand(app, action);
     rv::cli::AddImportCommand(app, action);
+    rv::cli::AddStatsCommand(app, action);
     // CLI11 takes "--mask=" for a plain --mask; an empty file name is a usage error.
     for (int i = 1; i < argc && std::string_view(argv[i]) != "--"; ++i) {
         if (std::string_view(argv[i]) == "--mask=") {

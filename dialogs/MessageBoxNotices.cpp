@@ -1,6 +1,6 @@
 #include "dialogs/MessageBoxNotices.h"
 
-#include "common/Errors.h"
+#include "common/FailureText.h"
 #include "dialogs/WindowLook.h"
 
 #include <QMessageBox>
@@ -29,17 +29,11 @@ void MessageBoxNotices::error(const std::string& text)
 
 void ReportException(Notices& notices, const std::exception_ptr& failure)
 {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const CalculationError& e) {
-        notices.error(e.what());
-    } catch (const Refusal& refusal) {
-        notices.message(refusal.what());
-    } catch (const std::exception& e) {
-        notices.error(e.what());
-    } catch (...) {
-        notices.error("Unexpected error.");
-    }
+    const FailureText failed = DescribeFailure(failure);
+    if (failed.isError)
+        notices.error(failed.text);
+    else
+        notices.message(failed.text);
 }
 
 } // namespace rv::ui

@@ -1,57 +1,51 @@
 #include "viewer/RenderCommand.h"
 
-#include "viewer/OffscreenRender.h"
-#include "viewer/core/Trajectory.h"
+#include "qzformat/QZSceneFile.h"
+#include "viewer/SceneExport.h"
+#include "viewer/core/Movie.h"
+#include "viewer/core/SceneGeometry.h"
 
-#include <fmt/format.h>
-
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
 using namespace rv::view;
 
-namespace {
-
-void Fail(const std::string& text) { std::fprintf(stderr, "qzview: %s\n", text.c_str()); }
-
-} // namespace
-
 int RunRender(const ViewerOptions& o)
 {
+    ExportJob job;
+    job.file = o.file;
+    int sceneCount = 0;
     try {
-        Trajectory trajectory(o.file);
-        Palette palette;
         if (!o.palette.empty())
-            palette.load(o.palette);
-        const int count = trajectory.sceneCount();
-        const auto [first, last] = o.scenes ? *o.scenes : std::pair{o.scene.value_or(1), o.scene.value_or(1)};
-        if (last > count) {
-            Fail(fmt::format("{} holds {} complete scenes; scene {} is not among them.", o.file, count, last));
-            return ExitFailed;
-        }
-        OffscreenRender render(o.width, o.height);
-        if (!render.ready()) {
-            Fail("cannot draw off screen: " + render.error().toStdString());
-            return ExitFailed;
-        }
-        Camera camera;
-        camera.fit(RegionOf(trajectory.header()));
-        camera.viewAlong(o.view.value_or(ViewAxis::Iso));
-        camera.setOrthographic(o.orthographic);
-        const DrawSettings settings{o.atomScale, o.showBonds, o.showBox};
-        for (int k = first; k <= last; ++k) {
-            trajectory.show(k);
-            const std::string path = o.scenes ? NumberedPath(o.renderPath, k) : o.renderPath;
-            render.setDrawList(trajectory.drawList(palette, settings));
-            const QImage image = render.draw(camera, o.lightBackground);
-            if (!image.save(QString::fromStdString(path), "PNG")) {
-                Fail(fmt::format("The picture {} cannot be written.", path));
-                return ExitFailed;
-            }
-        }
-        return ExitDone;
+            job.palette.load(o.palette);
+        const rv::QZSceneFile file(o.file);
+        sceneCount = file.completeScenes();
+        const Region region = RegionOf(file.header());
+        // With the images the picture frames all 27 boxes.
+        job.camera.fit(o.images ? Region{region.low - region.size(), region.high + region.size()} : region);
     } catch (const std::exception& e) {
-        Fail(e.what());
+        std::fprintf(stderr, "qzview: %s\n", e.what());
         return ExitFailed;
     }
+    job.camera.viewAlong(o.view.value_or(ViewAxis::Iso));
+    job.camera.setOrthographic(o.orthographic);
+    job.settings = {.atomScale = o.atomScale, .showBonds = o.showBonds, .showBox = o.showBox, .hiddenCodes = {},
+                    .wrap = o.wrap, .images = o.images};
+    job.lightBackground = o.lightBackground;
+    job.width = o.width;
+    job.height = o.height;
+    std::tie(job.first, job.last) = o.scenes ? *o.scenes : std::pair{o.scene.value_or(1), o.scene.value_or(1)};
+    // A movie of no range given has every complete scene.
+    if (IsMoviePath(o.renderPath) && !o.scenes && !o.scene)
+        std::tie(job.first, job.last) = std::pair{1, std::max(sceneCount, 1)};
+    std::string error;
+    if (IsMoviePath(o.renderPath))
+        error = ExportMovie(job, o.fps, o.renderPath, {});
+    else
+        error = ExportPictures(job, [&](int k) { return o.scenes ? NumberedPath(o.renderPath, k) : o.renderPath; }, {});
+    if (error.empty())
+        return ExitDone;
+    std::fprintf(stderr, "qzview: %s\n", error.c_str());
+    return ExitFailed;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// qzview FILE --render OUT.png: draws scenes to PNG files and returns the
-// exit status (0 done, 1 refused or failed).
+// qzview FILE --render OUT.png or OUT.mp4: draws scenes to PNG files or a
+// movie and returns the exit status (0 done, 1 refused or failed).
 #include "viewer/core/ViewerOptions.h"
 
 int RunRender(const rv::view::ViewerOptions& options);

@@ -1,5 +1,7 @@
 #include "viewer/SceneView.h"
 
+#include "viewer/core/Picking.h"
+
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -23,6 +25,7 @@ SceneView::~SceneView()
 
 void SceneView::setDrawList(rv::view::DrawList list)
 {
+    spheres_ = list.spheres;
     pending_ = std::move(list);
     hasPending_ = true;
     update();
@@ -56,9 +59,21 @@ void SceneView::paintGL()
     renderer_->paint(camera_, int(width() * ratio), int(height() * ratio), lightBackground_);
 }
 
+std::int64_t SceneView::atomAt(QPointF pos) const
+{
+    return rv::view::PickSphere(rv::view::PickRay(camera_, pos.x(), pos.y(), width(), height()), spheres_);
+}
+
 void SceneView::mousePressEvent(QMouseEvent* event)
 {
-    lastPos_ = event->position().toPoint();
+    lastPos_ = pressPos_ = event->position().toPoint();
+}
+
+void SceneView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool still = (event->position().toPoint() - pressPos_).manhattanLength() < 4;
+    if (event->button() == Qt::LeftButton && still && !(event->modifiers() & Qt::ShiftModifier))
+        emit clicked(event->position(), event->modifiers() & Qt::ControlModifier);
 }
 
 void SceneView::mouseMoveEvent(QMouseEvent* event)

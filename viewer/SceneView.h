@@ -7,7 +7,9 @@
 #include <QOpenGLWidget>
 #include <QPoint>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class SceneView : public QOpenGLWidget {
     Q_OBJECT
@@ -20,22 +22,29 @@ public:
     void setLightBackground(bool on);
     // Repaints after the camera changed.
     void cameraChanged() { update(); }
+    // The atom (from 0) drawn at a point of the widget, or -1.
+    std::int64_t atomAt(QPointF pos) const;
 
 signals:
     void glFailed(const QString& reason);
+    // A left click that did not drag; extend when Ctrl was held.
+    void clicked(QPointF pos, bool extend);
 
 protected:
     void initializeGL() override;
     void paintGL() override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
     std::unique_ptr<SceneRenderer> renderer_;  // made once the context exists
     rv::view::Camera camera_;
     rv::view::DrawList pending_;
+    std::vector<rv::view::Sphere> spheres_;  // as drawn, for picking
     bool hasPending_ = false;
     bool lightBackground_ = false;
     QPoint lastPos_;
+    QPoint pressPos_;
 };

@@ -1,7 +1,11 @@
 #include "viewer/ViewerWindow.h"
 
+#include "viewer/ExportMenu.h"
+#include "viewer/PlotsDock.h"
 #include "viewer/SceneView.h"
+#include "viewer/core/AtomDescription.h"
 #include "viewer/core/SceneGeometry.h"
+#include "viewer/core/SceneStats.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -66,11 +70,38 @@ ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent)
     dock->setObjectName("legend");
     dock->setWidget(legend_);
     addDockWidget(Qt::RightDockWidgetArea, dock);
+    filter_ = new QListWidget(this);
+    filter_->setToolTip("Untick a colour code to hide its atoms and the bonds to them");
+    auto* filterDock = new QDockWidget("Colour Filter", this);
+    filterDock->setObjectName("filter");
+    filterDock->setWidget(filter_);
+    addDockWidget(Qt::RightDockWidgetArea, filterDock);
+    connect(filter_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        settings_.hiddenCodes.set(static_cast<std::size_t>(item->data(Qt::UserRole).toInt()),
+                                  item->checkState() != Qt::Checked);
+        // Not redraw(): that rebuilds this list while it reports the change.
+        if (trajectory_)
+            view_->setDrawList(trajectory_->drawList(palette_, settings_));
+    });
+    plots_ = new PlotsDock(this);
+    addDockWidget(Qt::RightDockWidgetArea, plots_);
+    tabifyDockWidget(dock, plots_);
+    dock->raise();
+    connect(plots_, &PlotsDock::sceneChosen, this, &ViewerWindow::showScene);
+    selectionLabel_ = new QLabel(this);
+    selectionLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusBar()->addPermanentWidget(selectionLabel_, 1);
+    connect(view_, &SceneView::clicked, this, &ViewerWindow::pick);
     buildSceneBar();
     buildMenus();
     viewMenu_->addSeparator();
     viewMenu_->addAction(dock->toggleViewAction());
+    viewMenu_->addAction(filterDock->toggleViewAction());
+    viewMenu_->addAction(plots_->toggleViewAction());
     connect(&playTimer_, &QTimer::timeout, this, &ViewerWindow::tick);
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &ViewerWindow::followFile);
+    connect(&followTimer_, &QTimer::timeout, this, &ViewerWindow::followFile);
+    followTimer_.setInterval(1000);
     restoreSettings();
 }
 
@@ -140,6 +171,20 @@ void ViewerWindow::buildMenus()
         palettePath_.clear();
         redraw();
     });
+    new ExportMenu(file, this, [this] {
+        ExportJob job;
+        if (!trajectory_)
+            return job;
+        job.file = trajectory_->file().path();
+        job.camera = view_->camera();
+        job.settings = settings_;
+        job.palette = palette_;
+        job.lightBackground = lightAction_->isChecked();
+        job.width = view_->width();
+        job.height = view_->height();
+        job.first = job.last = std::max(trajectory_->scene(), 1);
+        return job;
+    }, [this] { return trajectory_ ? trajectory_->sceneCount() : 0; });
     file->addSeparator();
     file->addAction("&Quit", QKeySequence::Quit, this, &QWidget::close);
 
@@ -180,6 +225,14 @@ void ViewerWindow::buildMenus()
         settings_.showBox = on;
         redraw();
     });
+    wrapAction_ = toggle("&Wrap Into Region", QKeySequence(Qt::Key_W), false, [this](bool on) {
+        settings_.wrap = on;
+        redraw();
+    });
+    imagesAction_ = toggle("&Periodic Images", QKeySequence(Qt::Key_P), false, [this](bool on) {
+        settings_.images = on;
+        redraw();
+    });
     viewMenu->addAction("Atom &Scale...", this, [this] {
         bool ok = false;
         const double scale = QInputDialog::getDouble(this, "Atom scale", "Radius = size-table entry x", settings_.atomScale,
@@ -198,6 +251,10 @@ void ViewerWindow::buildMenus()
     scenes->addAction("&First", QKeySequence(Qt::Key_Home), this, [this] { showScene(1); });
     scenes->addAction("&Last", QKeySequence(Qt::Key_End), this,
                       [this] { showScene(trajectory_ ? trajectory_->sceneCount() : 1); });
+    followAction_ = scenes->addAction("Follow &Newest Scene");
+    followAction_->setShortcut(QKeySequence(Qt::Key_N));
+    followAction_->setCheckable(true);
+    followAction_->setToolTip("While the file is being written, show each new scene as it arrives");
     QAction* loop = scenes->addAction("L&oop");
     loop->setCheckable(true);
     connect(loop, &QAction::toggled, loopBox_, &QCheckBox::setChecked);
@@ -215,13 +272,11 @@ bool ViewerWindow::openFile(const QString& path, int scene)
     }
     setWindowTitle(QString("%1 - %2").arg(QFileInfo(path).fileName(), Title));
     rememberRecent(QFileInfo(path).absoluteFilePath());
-    const int count = std::max(trajectory_->sceneCount(), 1);
-    for (QWidget* w : {static_cast<QWidget*>(slider_), static_cast<QWidget*>(sceneBox_)})
-        w->blockSignals(true);
-    slider_->setRange(1, count);
-    sceneBox_->setRange(1, count);
-    for (QWidget* w : {static_cast<QWidget*>(slider_), static_cast<QWidget*>(sceneBox_)})
-        w->blockSignals(false);
+    watch(path);
+    plots_->setFile(path);
+    selected_ = second_ = -1;
+    settings_.hiddenCodes.reset();
+    updateSceneRange();
     const rv::TQZHeader& h = trajectory_->header();
     if (!trajectory_->file().complete())
         statusBar()->showMessage(QString("Incomplete file: %1 of the %2 scenes its header announces are there.")
@@ -252,6 +307,10 @@ void ViewerWindow::applyOptions(const ViewerOptions& o)
         bondsAction_->setChecked(false);
     if (!o.showBox)
         boxAction_->setChecked(false);
+    if (o.wrap)
+        wrapAction_->setChecked(true);
+    if (o.images)
+        imagesAction_->setChecked(true);
     if (!o.palette.empty())
         loadPalette(QString::fromStdString(o.palette));
 }
@@ -283,12 +342,113 @@ void ViewerWindow::showScene(int k)
         redraw();
 }
 
+void ViewerWindow::updateSceneRange()
+{
+    const int count = std::max(trajectory_->sceneCount(), 1);
+    for (QWidget* w : {static_cast<QWidget*>(slider_), static_cast<QWidget*>(sceneBox_)})
+        w->blockSignals(true);
+    slider_->setRange(1, count);
+    sceneBox_->setRange(1, count);
+    for (QWidget* w : {static_cast<QWidget*>(slider_), static_cast<QWidget*>(sceneBox_)})
+        w->blockSignals(false);
+}
+
+void ViewerWindow::watch(const QString& path)
+{
+    if (!watcher_.files().isEmpty())
+        watcher_.removePaths(watcher_.files());
+    watcher_.addPath(path);
+    followTimer_.start();
+}
+
+void ViewerWindow::followFile()
+{
+    if (!trajectory_)
+        return;
+    const QString path = QString::fromStdString(trajectory_->file().path());
+    // A file replaced by another is no longer watched: watch the new one.
+    if (!watcher_.files().contains(path))
+        watcher_.addPath(path);
+    Trajectory::Change change = Trajectory::Change::None;
+    try {
+        change = trajectory_->follow();
+    } catch (const std::exception& e) {
+        statusBar()->showMessage(QString("Waiting for the file: %1").arg(QString::fromStdString(e.what())));
+        return;
+    }
+    if (change == Trajectory::Change::None)
+        return;
+    updateSceneRange();
+    if (change == Trajectory::Change::Reopened) {
+        selected_ = second_ = -1;
+        statusBar()->showMessage("The file was replaced or shortened and has been opened again.", 5000);
+        plots_->setFile(path);
+        resetView();
+        redraw();
+    }
+    if (followAction_->isChecked())
+        showScene(trajectory_->sceneCount());
+    else
+        showScene(trajectory_->scene());
+}
+
+void ViewerWindow::pick(QPointF pos, bool extend)
+{
+    if (!trajectory_ || trajectory_->scene() == 0)
+        return;
+    const auto atomCount = static_cast<std::int64_t>(trajectory_->atoms().size());
+    std::int64_t atom = view_->atomAt(pos);
+    if (atom >= atomCount)
+        atom %= atomCount;  // a periodic image stands for its atom
+    if (extend && selected_ >= 0 && atom >= 0 && atom != selected_) {
+        second_ = atom;
+    } else {
+        selected_ = atom;
+        second_ = -1;
+    }
+    updateSelection();
+}
+
+void ViewerWindow::updateSelection()
+{
+    const auto atoms = trajectory_ ? trajectory_->atoms() : std::span<const rv::TAtomRecord>{};
+    const auto count = static_cast<std::int64_t>(atoms.size());
+    if (selected_ < 0 || selected_ >= count) {
+        selectionLabel_->setText(selected_ < 0 && trajectory_ ? "Click an atom to see what it is; Ctrl + click a second for the distance." : "");
+        selectionLabel_->setToolTip({});
+        return;
+    }
+    std::string text = DescribeAtom(trajectory_->header(), atoms, trajectory_->bonds(), selected_);
+    if (second_ >= 0 && second_ < count)
+        text = DescribeDistance(trajectory_->header(), atoms, selected_, second_) + ". " + text;
+    selectionLabel_->setText(QString::fromStdString(text));
+    selectionLabel_->setToolTip(QString::fromStdString(text));
+}
+
+void ViewerWindow::updateFilter()
+{
+    filter_->blockSignals(true);
+    filter_->clear();
+    for (const CodeCount& c : CodesPresent(StatsOf(trajectory_->atoms(), trajectory_->bonds()))) {
+        auto* item = new QListWidgetItem(Swatch(palette_.atom(c.code)),
+                                         QString("%1 (%2)").arg(QString::fromStdString(AtomCodeMeaning(c.code))).arg(c.count));
+        item->setData(Qt::UserRole, int(c.code));
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(settings_.hiddenCodes[c.code] ? Qt::Unchecked : Qt::Checked);
+        filter_->addItem(item);
+    }
+    filter_->blockSignals(false);
+}
+
 void ViewerWindow::redraw()
 {
     if (!trajectory_)
         return;
     view_->setDrawList(trajectory_->drawList(palette_, settings_));
+    plots_->setPalette(palette_);
     updateLegend();
+    updateFilter();
+    updateSelection();
 }
 
 void ViewerWindow::updateLegend()
@@ -312,8 +472,7 @@ void ViewerWindow::tick()
         return step(1);
     // At the end: a file still being written may have grown.
     if (trajectory_->refresh()) {
-        slider_->setMaximum(trajectory_->sceneCount());
-        sceneBox_->setMaximum(trajectory_->sceneCount());
+        updateSceneRange();
         return step(1);
     }
     if (loopBox_->isChecked())
@@ -385,6 +544,8 @@ void ViewerWindow::restoreSettings()
     boxAction_->setChecked(s.value("showBox", true).toBool());
     orthoAction_->setChecked(s.value("orthographic", false).toBool());
     lightAction_->setChecked(s.value("lightBackground", false).toBool());
+    wrapAction_->setChecked(s.value("wrap", false).toBool());
+    imagesAction_->setChecked(s.value("periodicImages", false).toBool());
     speedBox_->setValue(s.value("speed", 10.0).toDouble());
     loopBox_->setChecked(s.value("loop", false).toBool());
     const QString palette = s.value("palette").toString();
@@ -403,6 +564,8 @@ void ViewerWindow::saveSettings() const
     s.setValue("showBox", settings_.showBox);
     s.setValue("orthographic", orthoAction_->isChecked());
     s.setValue("lightBackground", lightAction_->isChecked());
+    s.setValue("wrap", wrapAction_->isChecked());
+    s.setValue("periodicImages", imagesAction_->isChecked());
     s.setValue("speed", speedBox_->value());
     s.setValue("loop", loopBox_->isChecked());
     s.setValue("palette", palettePath_);

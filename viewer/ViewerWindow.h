@@ -1,12 +1,15 @@
 #pragma once
 // The viewer's main window: the scene view, a scene bar (slider, spin box,
-// play / pause, speed, loop, time), a legend, menus with the shortcuts, the
-// recent files, drops of .qz files; size and settings kept in QSettings.
+// play / pause, speed, loop, time), a legend, a colour filter, the picked
+// atoms in the status bar, menus with the shortcuts, the recent files, drops
+// of .qz files, a file still being written followed; size and settings kept
+// in QSettings.
 #include "viewer/core/DrawList.h"
 #include "viewer/core/Palette.h"
 #include "viewer/core/Trajectory.h"
 #include "viewer/core/ViewerOptions.h"
 
+#include <QFileSystemWatcher>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -21,6 +24,7 @@ class QMenu;
 class QSlider;
 class QSpinBox;
 class QToolButton;
+class PlotsDock;
 class SceneView;
 
 class ViewerWindow : public QMainWindow {
@@ -45,6 +49,12 @@ private:
     void showScene(int k);
     void redraw();
     void updateLegend();
+    void updateFilter();
+    void pick(QPointF pos, bool extend);
+    void updateSelection();
+    void followFile();
+    void watch(const QString& path);
+    void updateSceneRange();
     void step(int delta);
     void tick();
     void setPlaying(bool on);
@@ -68,6 +78,9 @@ private:
     QCheckBox* loopBox_ = nullptr;
     QLabel* timeLabel_ = nullptr;
     QListWidget* legend_ = nullptr;
+    QListWidget* filter_ = nullptr;
+    PlotsDock* plots_ = nullptr;
+    QLabel* selectionLabel_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     QMenu* viewMenu_ = nullptr;
     QAction* playAction_ = nullptr;
@@ -75,5 +88,14 @@ private:
     QAction* boxAction_ = nullptr;
     QAction* orthoAction_ = nullptr;
     QAction* lightAction_ = nullptr;
+    QAction* followAction_ = nullptr;
+    QAction* wrapAction_ = nullptr;
+    QAction* imagesAction_ = nullptr;
     QTimer playTimer_;
+    // A file still being written: told of changes where the system can, and
+    // looked at every second besides (network disks tell nothing).
+    QFileSystemWatcher watcher_;
+    QTimer followTimer_;
+    std::int64_t selected_ = -1;  // atoms from 0, kept from scene to scene
+    std::int64_t second_ = -1;
 };

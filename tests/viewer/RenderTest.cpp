@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <sys/wait.h>
 
 namespace rv::view {
@@ -170,6 +172,77 @@ TEST_F(Render, ExitStatuses)
     };
     for (const auto& c : cases)
         EXPECT_EQ(run(c.arguments), c.status) << c.arguments;
+}
+
+// A stand-in for ffmpeg that keeps its arguments and the pictures it was given.
+const char* const StubFfmpeg = R"sh(#!/bin/sh
+dir=$(dirname "$0")/..
+printf '%s\n' "$@" > "$dir/arguments.txt"
+while [ $# -gt 1 ]; do
+  if [ "$1" = "-i" ]; then cp -r "$(dirname "$2")" "$dir/frames"; fi
+  shift
+done
+echo movie > "$1"
+)sh";
+
+TEST_F(Render, MovieHandsFfmpegOnePictureAScene)
+{
+    // Scenes 1-5, the atom moving along x.
+    TQZHeader h = test::MakeHeader(0, 1, 0, 5);
+    h.Vlx1 = h.Vly1 = h.Vlz1 = 0;
+    h.Vlx2 = h.Vly2 = h.Vlz2 = 10;
+    {
+        QZWriter writer(qz, QZWidth::QZ32);
+        writer.writeHeader(h);
+        writer.writeSizes(std::vector<double>{1.0});
+        for (int k = 1; k <= 5; ++k)
+            writer.writeScene(std::vector<TAtomRecord>{{12, 200 * k - 100, 500, 500}}, {});
+        writer.finish();
+    }
+    std::filesystem::create_directories(dir.file("bin"));
+    test::WriteText(dir.file("bin/ffmpeg"), StubFfmpeg);
+    std::filesystem::permissions(dir.file("bin/ffmpeg"), std::filesystem::perms::owner_all);
+    const std::string movie = dir.file("movie.mp4");
+    const std::string command = "PATH=" + dir.file("bin") + ":/usr/bin:/bin " + QZVIEW + " " + qz + " --render " + movie +
+                                " --scenes 2-4 --fps 12.5 --size 120x80 --view z";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_TRUE(std::filesystem::exists(movie));
+    const std::string arguments = test::ReadText(dir.file("arguments.txt"));
+    EXPECT_NE(arguments.find("-framerate\n12.5\n"), std::string::npos) << arguments;
+    EXPECT_NE(arguments.find("-start_number\n2\n"), std::string::npos) << arguments;
+    EXPECT_NE(arguments.find("libx264"), std::string::npos) << arguments;
+    std::vector<std::string> frames;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.file("frames")))
+        frames.push_back(entry.path().filename().string());
+    std::ranges::sort(frames);
+    ASSERT_EQ(frames, (std::vector<std::string>{"frame_0002.png", "frame_0003.png", "frame_0004.png"}));
+    // Each picture is its own scene: the atom's light-red middle moves right.
+    int lastColumn = -1;
+    for (const std::string& name : frames) {
+        const QImage frame(QString::fromStdString(dir.file("frames/" + name)));
+        ASSERT_EQ(frame.size(), QSize(120, 80));
+        int sum = 0, count = 0;
+        for (int x = 0; x < frame.width(); ++x)
+            if (frame.pixelColor(x, 40).red() > 200 && frame.pixelColor(x, 40).green() < 150) {
+                sum += x;
+                ++count;
+            }
+        ASSERT_GT(count, 0) << name;
+        EXPECT_GT(sum / count, lastColumn) << name;
+        lastColumn = sum / count;
+    }
+}
+
+TEST_F(Render, MovieWithoutFfmpegIsRefusedWithTheReason)
+{
+    write({{12, 5, 5, 5}}, {1.0});
+    std::filesystem::create_directories(dir.file("empty"));
+    const std::string command = "PATH=" + dir.file("empty") + " " + QZVIEW + " " + qz + " --render " +
+                                dir.file("movie.mp4") + " 2>" + dir.file("err.txt");
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(test::ReadText(dir.file("err.txt")).find("ffmpeg, which is not on PATH"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("movie.mp4")));
 }
 
 } // namespace

@@ -15,26 +15,69 @@ void PushPoint(std::vector<float>& out, Vec3 p)
     out.insert(out.end(), {float(p.x), float(p.y), float(p.z)});
 }
 
+// Copies of the atoms shifted by -1, 0, +1 region sizes along each periodic
+// axis (the unshifted copy is the atoms themselves), darker.
+void AddPeriodicImages(std::vector<Sphere>& spheres, const Region& region)
+{
+    const Vec3 size = region.size();
+    const std::size_t n = spheres.size();
+    spheres.reserve(n * 27);
+    const auto shifts = [](double l) { return l > 0 ? std::vector<int>{-1, 0, 1} : std::vector<int>{0}; };
+    for (int i : shifts(size.x))
+        for (int j : shifts(size.y))
+            for (int k : shifts(size.z)) {
+                if (i == 0 && j == 0 && k == 0)
+                    continue;
+                for (std::size_t a = 0; a < n; ++a) {
+                    Sphere s = spheres[a];
+                    s.x += float(i * size.x);
+                    s.y += float(j * size.y);
+                    s.z += float(k * size.z);
+                    s.colour = {std::uint8_t(s.colour.r * ImageBrightness), std::uint8_t(s.colour.g * ImageBrightness),
+                                std::uint8_t(s.colour.b * ImageBrightness)};
+                    spheres.push_back(s);
+                }
+            }
+}
+
 } // namespace
 
 DrawList BuildDrawList(const TQZHeader& h, std::span<const double> sizes, std::span<const TAtomRecord> atoms,
                        std::span<const TBondRecord> bonds, const Palette& palette, const DrawSettings& settings)
 {
     DrawList list;
+    const Region region = RegionOf(h);
+    std::vector<Vec3> centres(atoms.size());
+    for (std::size_t i = 0; i < atoms.size(); ++i)
+        centres[i] = settings.wrap ? WrapIntoRegion(AtomCentre(atoms[i]), region) : AtomCentre(atoms[i]);
     list.spheres.resize(atoms.size());
     for (std::size_t i = 0; i < atoms.size(); ++i) {
-        const Vec3 c = AtomCentre(atoms[i]);
+        const Vec3 c = centres[i];
+        const bool hidden = settings.hiddenCodes[atoms[i].Color];
         list.spheres[i] = {float(c.x), float(c.y), float(c.z),
-                           float(AtomRadius(h, sizes, static_cast<std::int64_t>(i), settings.atomScale)),
+                           hidden ? 0.0f : float(AtomRadius(h, sizes, static_cast<std::int64_t>(i), settings.atomScale)),
                            palette.atom(atoms[i].Color)};
     }
     if (settings.showBonds) {
-        for (const Segment& s : BondSegments(atoms, bonds, RegionOf(h))) {
+        std::vector<TBondRecord> shown;
+        if (settings.hiddenCodes.any()) {
+            const auto n = static_cast<std::int64_t>(atoms.size());
+            const auto visible = [&](std::int32_t atom) {
+                return atom >= 1 && atom <= n && !settings.hiddenCodes[atoms[static_cast<std::size_t>(atom - 1)].Color];
+            };
+            for (const TBondRecord& b : bonds)
+                if (visible(b.Atom1) && visible(b.Atom2))
+                    shown.push_back(b);
+            bonds = shown;
+        }
+        for (const Segment& s : BondSegments(centres, bonds, region)) {
             PushPoint(list.segments, s.from);
             PushPoint(list.segments, s.to);
             PushColour(list.segments, palette.bond(s.color));
         }
     }
+    if (settings.images)
+        AddPeriodicImages(list.spheres, region);
     list.bondRadius = float(BondRadiusPerScale * settings.atomScale);
     if (settings.showBox) {
         const Region r = RegionOf(h);

@@ -4,6 +4,7 @@
 #include "qzformat/QZRecords.h"
 #include "viewer/core/Palette.h"
 
+#include <bitset>
 #include <span>
 #include <vector>
 
@@ -13,7 +14,15 @@ struct DrawSettings {
     double atomScale = 0.5;  // x the size-table entry gives the radius
     bool showBonds = true;
     bool showBox = true;
+    // Atoms of these colour codes are not drawn (radius 0, so the spheres
+    // keep their atom numbers) and neither are bonds to them.
+    std::bitset<256> hiddenCodes;
+    bool wrap = false;    // atoms moved into the region by whole region sizes
+    bool images = false;  // the 26 neighbouring periodic images, dimmed, after the atoms
 };
+
+// Image spheres follow the scene's atoms: sphere i shows atom i % atoms.
+inline constexpr float ImageBrightness = 0.35f;
 
 // Bonds are drawn this thick, relative to the atom scale.
 inline constexpr double BondRadiusPerScale = 0.2;

@@ -30,13 +30,32 @@ Vec3 MinimumImage(Vec3 a, Vec3 b, const Region& region)
 std::vector<Segment> BondSegments(std::span<const TAtomRecord> atoms, std::span<const TBondRecord> bonds,
                                   const Region& region)
 {
+    std::vector<Vec3> centres(atoms.size());
+    for (std::size_t i = 0; i < atoms.size(); ++i)
+        centres[i] = AtomCentre(atoms[i]);
+    return BondSegments(centres, bonds, region);
+}
+
+Vec3 WrapIntoRegion(Vec3 p, const Region& region)
+{
+    const auto wrap = [](double x, double low, double high) {
+        const double l = high - low;
+        return l > 0 ? x - l * std::floor((x - low) / l) : x;
+    };
+    return {wrap(p.x, region.low.x, region.high.x), wrap(p.y, region.low.y, region.high.y),
+            wrap(p.z, region.low.z, region.high.z)};
+}
+
+std::vector<Segment> BondSegments(std::span<const Vec3> centres, std::span<const TBondRecord> bonds,
+                                  const Region& region)
+{
     std::vector<Segment> segments;
-    const auto n = static_cast<std::int64_t>(atoms.size());
+    const auto n = static_cast<std::int64_t>(centres.size());
     for (const TBondRecord& b : bonds) {
         if (b.Color == UnusedBondColor || b.Atom1 < 1 || b.Atom1 > n || b.Atom2 < 1 || b.Atom2 > n)
             continue;
-        const Vec3 p = AtomCentre(atoms[static_cast<std::size_t>(b.Atom1 - 1)]);
-        const Vec3 q = AtomCentre(atoms[static_cast<std::size_t>(b.Atom2 - 1)]);
+        const Vec3 p = centres[static_cast<std::size_t>(b.Atom1 - 1)];
+        const Vec3 q = centres[static_cast<std::size_t>(b.Atom2 - 1)];
         const Vec3 d = MinimumImage(p, q, region);
         if (d == q - p) {
             segments.push_back({p, q, b.Color});

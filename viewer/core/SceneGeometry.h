@@ -42,6 +42,13 @@ struct Segment {
 // and records naming atoms outside the scene are left out.
 std::vector<Segment> BondSegments(std::span<const TAtomRecord> atoms, std::span<const TBondRecord> bonds,
                                   const Region& region);
+// The same from atom centres already placed (wrapped, say).
+std::vector<Segment> BondSegments(std::span<const Vec3> centres, std::span<const TBondRecord> bonds,
+                                  const Region& region);
+
+// A point moved by whole region sizes into low <= x < high on each periodic
+// axis (axes of no positive size stay).
+Vec3 WrapIntoRegion(Vec3 p, const Region& region);
 
 // The time of scene k (from 1): Time0 + (k - 1) x Dt.
 double SceneTime(const TQZHeader& h, int k);

@@ -36,10 +36,13 @@ std::optional<ViewerOptions> ParseViewerOptions(int argc, const char* const* arg
     int scene = 0;
     app.add_option("file", o.file, "QZ file to show");
     auto* sceneOption = app.add_option("--scene", scene, "scene to show first (from 1)")->check(CLI::PositiveNumber);
-    auto* renderOption = app.add_option("--render", o.renderPath, "draw to this PNG file without a window and exit");
+    auto* renderOption = app.add_option("--render", o.renderPath, "draw to this PNG file (or MP4 movie, by ffmpeg) without a window and exit");
     auto* scenesOption = app.add_option("--scenes", scenes, "with --render: draw scenes A-B to OUT_%04d.png")
                              ->excludes(sceneOption)
                              ->needs(renderOption);
+    app.add_option("--fps", o.fps, "with --render OUT.mp4: scenes a second (25)")
+        ->check(CLI::PositiveNumber)
+        ->needs(renderOption);
     app.add_option("--size", size, "with --render: picture size WxH (800x600)")->needs(renderOption);
     app.add_option("--view", view, "view along x, y, z or iso")
         ->check(CLI::IsMember({"x", "y", "z", "iso"}));
@@ -47,6 +50,8 @@ std::optional<ViewerOptions> ParseViewerOptions(int argc, const char* const* arg
     app.add_flag("--light", o.lightBackground, "light background");
     app.add_flag("!--no-bonds", o.showBonds, "hide bonds");
     app.add_flag("!--no-box", o.showBox, "hide the region's box");
+    app.add_flag("--wrap", o.wrap, "move atoms into the region by whole region sizes");
+    app.add_flag("--images", o.images, "show the 26 neighbouring periodic images, dimmed");
     app.add_option("--scale", o.atomScale, "atom radius = size-table entry x scale (0.5)")
         ->check(CLI::PositiveNumber);
     app.add_option("--palette", o.palette, "palette file of CODE #RRGGBB lines");

@@ -1,8 +1,9 @@
 #pragma once
 // The command line of qzview:
-//   qzview [FILE.qz] [--scene N] [--render OUT.png [--scenes A-B] [--size WxH]
-//          [--view x|y|z|iso] [--ortho] [--light] [--no-bonds] [--no-box]
-//          [--scale S] [--palette FILE]]
+//   qzview [FILE.qz] [--scene N] [--render OUT.png|OUT.mp4 [--scenes A-B]
+//          [--fps F] [--size WxH] [--view x|y|z|iso] [--ortho] [--light]
+//          [--no-bonds] [--no-box] [--wrap] [--images] [--scale S]
+//          [--palette FILE]]
 #include "viewer/core/Camera.h"
 
 #include <optional>
@@ -19,12 +20,15 @@ struct ViewerOptions {
     std::optional<int> scene;           // --scene N
     std::optional<std::pair<int, int>> scenes;  // --scenes A-B
     std::string renderPath;             // empty: open the window
+    double fps = 25;                    // of a movie
     int width = 800, height = 600;
     std::optional<ViewAxis> view;
     bool orthographic = false;
     bool lightBackground = false;
     bool showBonds = true;
     bool showBox = true;
+    bool wrap = false;
+    bool images = false;
     double atomScale = 0.5;
     std::string palette;
 };

@@ -1,0 +1,37 @@
+#include "tests/TestSupport.h"
+#include "viewer/core/Movie.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace rv::view {
+namespace {
+
+TEST(Movie, FfmpegIsTheFirstExecutableOnThePath)
+{
+    test::TempDir dir;
+    namespace fs = std::filesystem;
+    for (const char* folder : {"a", "b", "c"})
+        fs::create_directories(dir.file(folder));
+    test::WriteText(dir.file("a/ffmpeg"), "not executable");
+    fs::permissions(dir.file("a/ffmpeg"), fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_directories(dir.file("b/ffmpeg"));  // a folder of that name
+    test::WriteText(dir.file("c/ffmpeg"), "#!/bin/sh\n");
+    fs::permissions(dir.file("c/ffmpeg"), fs::perms::owner_all);
+    const std::string path = dir.file("a") + ":" + dir.file("b") + ":" + dir.file("c");
+    EXPECT_EQ(FindOnPath("ffmpeg", path), dir.file("c/ffmpeg"));
+    EXPECT_EQ(FindOnPath("ffmpeg", dir.file("a") + ":" + dir.file("b")), std::nullopt);
+    EXPECT_EQ(FindOnPath("ffmpeg", ""), std::nullopt);
+}
+
+TEST(Movie, OnlyMp4PathsAreMovies)
+{
+    EXPECT_TRUE(IsMoviePath("run/movie.mp4"));
+    EXPECT_TRUE(IsMoviePath("MOVIE.MP4"));
+    EXPECT_FALSE(IsMoviePath("movie.png"));
+    EXPECT_FALSE(IsMoviePath("mp4"));
+}
+
+} // namespace
+} // namespace rv::view

@@ -1,0 +1,120 @@
+#include "viewer/ExportMenu.h"
+
+#include "viewer/core/ViewerOptions.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QRegularExpression>
+
+ExportMenu::ExportMenu(QMenu* menu, QWidget* window, std::function<ExportJob()> current, std::function<int()> sceneCount)
+    : QObject(window), window_(window), current_(std::move(current)), sceneCount_(std::move(sceneCount))
+{
+    QMenu* exportMenu = menu->addMenu("&Export");
+    exportMenu->addAction("&Picture (PNG)...", this, &ExportMenu::exportPicture);
+    exportMenu->addAction("&Scenes as Numbered PNGs...", this, &ExportMenu::exportSequence);
+    QAction* movie = exportMenu->addAction("&Movie (MP4)...", this, &ExportMenu::exportMovie);
+    const QString reason = QString::fromStdString(MovieUnavailableReason());
+    if (!reason.isEmpty()) {
+        movie->setEnabled(false);
+        movie->setText("Movie (MP4): " + reason);
+    }
+}
+
+void ExportMenu::exportPicture()
+{
+    ExportJob job = current_();
+    if (job.file.empty())
+        return;
+    bool ok = false;
+    const QString size = QInputDialog::getText(window_, "Export picture", "Size in pixels (WxH):", QLineEdit::Normal,
+                                               QString("%1x%2").arg(job.width).arg(job.height), &ok);
+    const auto match = QRegularExpression("^\\s*(\\d+)\\s*x\\s*(\\d+)\\s*$").match(size);
+    if (!ok)
+        return;
+    if (!match.hasMatch() || match.captured(1).toInt() < 1 || match.captured(2).toInt() < 1) {
+        QMessageBox::warning(window_, "Export picture", QString("'%1' is not a size WxH.").arg(size));
+        return;
+    }
+    job.width = match.captured(1).toInt();
+    job.height = match.captured(2).toInt();
+    const QString path = QFileDialog::getSaveFileName(window_, "Export picture", "scene.png", "PNG Pictures (*.png)");
+    if (path.isEmpty())
+        return;
+    run("Drawing the picture...", job, [&](const ExportProgress& progress) {
+        return ExportPictures(job, [&](int) { return path.toStdString(); }, progress);
+    });
+}
+
+bool ExportMenu::askRange(ExportJob& job)
+{
+    bool ok = false;
+    const QString range = QInputDialog::getText(window_, "Export scenes", "Scenes (A-B):", QLineEdit::Normal,
+                                                QString("1-%1").arg(sceneCount_()), &ok);
+    if (!ok)
+        return false;
+    const auto match = QRegularExpression("^\\s*(\\d+)\\s*-\\s*(\\d+)\\s*$").match(range);
+    const int a = match.captured(1).toInt(), b = match.captured(2).toInt();
+    if (!match.hasMatch() || a < 1 || a > b || b > sceneCount_()) {
+        QMessageBox::warning(window_, "Export scenes",
+                             QString("'%1' is not a range A-B within the %2 complete scenes.").arg(range).arg(sceneCount_()));
+        return false;
+    }
+    job.first = a;
+    job.last = b;
+    return true;
+}
+
+void ExportMenu::exportSequence()
+{
+    ExportJob job = current_();
+    if (job.file.empty())
+        return;
+    if (!askRange(job))
+        return;
+    const QString path = QFileDialog::getSaveFileName(window_, "Export scenes (numbered after the name)", "scene.png",
+                                                      "PNG Pictures (*.png)");
+    if (path.isEmpty())
+        return;
+    run("Drawing the scenes...", job, [&](const ExportProgress& progress) {
+        return ExportPictures(job, [&](int k) { return rv::view::NumberedPath(path.toStdString(), k); }, progress);
+    });
+}
+
+void ExportMenu::exportMovie()
+{
+    ExportJob job = current_();
+    if (job.file.empty())
+        return;
+    if (!askRange(job))
+        return;
+    bool ok = false;
+    const double fps = QInputDialog::getDouble(window_, "Export movie", "Scenes a second:", 25, 0.1, 240, 1, &ok);
+    if (!ok)
+        return;
+    const QString path = QFileDialog::getSaveFileName(window_, "Export movie", "movie.mp4", "MP4 Movies (*.mp4)");
+    if (path.isEmpty())
+        return;
+    run("Drawing the scenes for the movie...", job, [&](const ExportProgress& progress) {
+        return ExportMovie(job, fps, path.toStdString(), progress);
+    });
+}
+
+void ExportMenu::run(const QString& caption, const ExportJob& job,
+                     const std::function<std::string(const ExportProgress&)>& work)
+{
+    QProgressDialog dialog(caption, "Cancel", 0, job.last - job.first + 1, window_);
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setMinimumDuration(300);
+    const std::string error = work([&](int done, int) {
+        dialog.setValue(done);
+        QApplication::processEvents();
+        return !dialog.wasCanceled();
+    });
+    dialog.reset();
+    if (!error.empty() && error != "Stopped.")
+        QMessageBox::warning(window_, "Export", QString::fromStdString(error));
+}

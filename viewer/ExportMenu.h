@@ -1,0 +1,32 @@
+#pragma once
+// File > Export: the current view as a PNG of any size, a range of scenes as
+// numbered PNGs, and an MP4 by ffmpeg (shown disabled, with the reason, when
+// there is no ffmpeg on PATH). Each asks what it needs, then draws off screen
+// with a progress window that can cancel.
+#include "viewer/SceneExport.h"
+
+#include <QObject>
+
+#include <functional>
+
+class QMenu;
+class QWidget;
+
+class ExportMenu : public QObject {
+    Q_OBJECT
+public:
+    // `current` gives the file, camera, settings and scene shown now (first =
+    // last = that scene), `sceneCount` the complete scenes.
+    ExportMenu(QMenu* menu, QWidget* window, std::function<ExportJob()> current, std::function<int()> sceneCount);
+
+private:
+    void exportPicture();
+    void exportSequence();
+    void exportMovie();
+    bool askRange(ExportJob& job);
+    void run(const QString& caption, const ExportJob& job, const std::function<std::string(const ExportProgress&)>& work);
+
+    QWidget* window_;
+    std::function<ExportJob()> current_;
+    std::function<int()> sceneCount_;
+};

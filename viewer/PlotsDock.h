@@ -1,0 +1,56 @@
+#pragma once
+// Plots over the whole file against scene time: used bond records by kind,
+// and atoms per colour code. Counted in a background thread, scene by scene,
+// with progress and cancel; kept per file (path, length and change time) so
+// coming back to a file shows them at once. A click on a plot chooses the
+// scene nearest to that time.
+#include "viewer/core/Palette.h"
+#include "viewer/core/SceneStats.h"
+
+#include <QDockWidget>
+#include <QHash>
+
+#include <atomic>
+#include <memory>
+
+class QChart;
+class QChartView;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QThread;
+
+class PlotsDock : public QDockWidget {
+    Q_OBJECT
+public:
+    explicit PlotsDock(QWidget* parent = nullptr);
+    ~PlotsDock() override;
+
+    // The file to plot; shows its plots when they are known already.
+    void setFile(const QString& path);
+    void setPalette(const rv::view::Palette& palette) { palette_ = palette; }
+
+signals:
+    void sceneChosen(int scene);
+
+private:
+    void start();
+    void cancel();
+    void finished(std::shared_ptr<const rv::view::StatsSeries> series, bool stopped, const QString& error);
+    void plot(const rv::view::StatsSeries& series);
+    QString cacheKey() const;
+
+    QString path_;
+    rv::view::Palette palette_;
+    QHash<QString, std::shared_ptr<const rv::view::StatsSeries>> cache_;
+    QThread* worker_ = nullptr;
+    std::atomic<bool> stop_{false};
+    std::shared_ptr<const rv::view::StatsSeries> shown_;
+
+    QChartView* bondsView_ = nullptr;
+    QChartView* atomsView_ = nullptr;
+    QPushButton* computeButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QLabel* status_ = nullptr;
+};
