@@ -5,6 +5,13 @@
 set -u
 QZTOOL=$1
 WORK=$(mktemp -d)
+# Memory bounds for the hostile inputs. AddressSanitizer reserves terabytes
+# of address space at start, so under it the bound is left to ASan itself.
+if ldd "$QZTOOL" 2>/dev/null | grep -q libasan; then
+    MEMORY_KB=unlimited SMALL_MEMORY_KB=unlimited
+else
+    MEMORY_KB=1000000 SMALL_MEMORY_KB=500000
+fi
 trap 'rm -rf "$WORK"' EXIT
 passed=0
 failed=0
@@ -147,7 +154,7 @@ PY
     check "2^31-1 counts: not complete" -- eval '! grep -q ": complete" "$WORK/out"'
     local input
     for input in huge wide; do
-        (ulimit -v 1000000; cat "$WORK/$input.qz" <(head -c 2400000 /dev/zero) |
+        (ulimit -v $MEMORY_KB; cat "$WORK/$input.qz" <(head -c 2400000 /dev/zero) |
             timeout 60 "$QZTOOL" scenes /dev/stdin -o "$WORK/p.qz") 2>"$WORK/err"
         check "$input header through a pipe: exit 1" -- status_is $? 1
         check "$input header through a pipe: no C++ name" -- eval '! grep -q "std::\|vector\|bad_alloc" "$WORK/err"'
@@ -159,7 +166,7 @@ PY
 import struct, sys
 sys.stdout.buffer.write(b'QZ-32 /Halvern-Ostrak Laboratory' + struct.pack('<4i8d', 1, 2**27, 0, 1, *([0.0] * 8)) + b'x' * 1000)" \
         >"$WORK/short.qz"
-    (ulimit -v 500000; cat "$WORK/short.qz" | "$QZTOOL" scenes /dev/stdin -o "$WORK/p.qz") 2>"$WORK/err"
+    (ulimit -v $SMALL_MEMORY_KB; cat "$WORK/short.qz" | "$QZTOOL" scenes /dev/stdin -o "$WORK/p.qz") 2>"$WORK/err"
     check "a short pipe: exit 1" -- status_is $? 1
     check "a short pipe: the first scene is missing" -- has "$WORK/err" "ends inside scene 1 of the 1"
     check "a short pipe: no output" -- test ! -e "$WORK/p.qz"
@@ -175,9 +182,9 @@ sys.stdout.buffer.write(b'QZ-32 /Halvern-Ostrak Laboratory' + struct.pack('<4i8d
     timeout 10 "$QZTOOL" make "$WORK/pos.fifo" $BIG -o "$WORK/f.qz" 2>"$WORK/err"
     check "a FIFO as position file: refused" -- status_is $? 1
     check "a FIFO: the sentence" -- has "$WORK/err" "cannot be read again"
-    (ulimit -v 1000000; timeout 20 "$QZTOOL" make /dev/zero $BIG -o "$WORK/f.qz") 2>"$WORK/err"
+    (ulimit -v $MEMORY_KB; timeout 20 "$QZTOOL" make /dev/zero $BIG -o "$WORK/f.qz") 2>"$WORK/err"
     check "/dev/zero as position file: refused" -- status_is $? 1
-    (ulimit -v 1000000; timeout 20 "$QZTOOL" make "$WORK/big.dat" --setup /dev/zero $BIG -o "$WORK/f.qz") 2>"$WORK/err"
+    (ulimit -v $MEMORY_KB; timeout 20 "$QZTOOL" make "$WORK/big.dat" --setup /dev/zero $BIG -o "$WORK/f.qz") 2>"$WORK/err"
     check "/dev/zero as setup file: refused" -- status_is $? 1
     check "/dev/zero as setup file: too large" -- has "$WORK/err" "too large for a setup file"
     check "no output for refused inputs" -- test ! -e "$WORK/f.qz"
