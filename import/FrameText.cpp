@@ -40,4 +40,10 @@ int IntAt(const FramePlace& place, std::string_view word)
     return value;
 }
 
+std::string ChangedAtomCount(long long count, std::size_t firstCount)
+{
+    return fmt::format("the frame has {} atoms, the first frame has {}; every frame must hold the same atoms.", count,
+                       firstCount);
+}
+
 } // namespace rv

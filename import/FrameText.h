@@ -23,4 +23,7 @@ struct FramePlace {
 double RealAt(const FramePlace& place, std::string_view word);
 int IntAt(const FramePlace& place, std::string_view word);
 
+// What a reader says of a frame whose atom count is not the first frame's.
+std::string ChangedAtomCount(long long count, std::size_t firstCount);
+
 } // namespace rv

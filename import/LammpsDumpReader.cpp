@@ -293,8 +293,7 @@ bool LammpsDumpReader::readFrame(Frame& frame)
     } else {
         const auto n = static_cast<long long>(atoms_.size());
         if (head.atomCount != n)
-            fail(fmt::format("the frame has {} atoms, the first frame has {}; every frame must hold the same atoms.",
-                             head.atomCount, n));
+            fail(ChangedAtomCount(head.atomCount, atoms_.size()));
         frame.positions.resize(static_cast<std::size_t>(n));
         for (long long i = 0; i < n; ++i) {
             std::string_view line;

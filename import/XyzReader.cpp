@@ -144,8 +144,7 @@ bool XyzReader::readFrame(Frame& frame)
     const Comment c = parseComment(commentLine);
     const bool first = framesDone_ == 0;
     if (!first && count != static_cast<long long>(atoms_.size()))
-        fail(fmt::format("the frame has {} atoms, the first frame has {}; every frame must hold the same atoms.",
-                         count, atoms_.size()));
+        fail(ChangedAtomCount(count, atoms_.size()));
     const auto n = static_cast<std::size_t>(count);
     if (first) {
         atoms_ = {};
