@@ -4,6 +4,7 @@
 #include "app/AppIcon.h"
 #include "app/AppWindows.h"
 #include "app/MainUnit.h"
+#include "common/FailureText.h"
 #include "dialogs/DesktopServicesShell.h"
 #include "dialogs/FileDialogs.h"
 #include "dialogs/MessageBoxNotices.h"
@@ -33,7 +34,7 @@ int main(int argc, char** argv)
         return QApplication::exec();
     } catch (...) {
         // A window that cannot be created ends the program.
-        rv::ui::ReportException(notices, std::current_exception());
+        rv::ReportFailure(notices, std::current_exception());
         return 1;
     }
 }

@@ -1,6 +1,5 @@
 #include "cli/Commands.h"
 #include "cli/TerminalFrontEnd.h"
-#include "common/Errors.h"
 #include "qzformat/QZFileInfo.h"
 
 #include <fmt/format.h>
@@ -25,17 +24,10 @@ void AddInfoCommand(CLI::App& app, Action& action)
                 PrintMessage("A path argument is empty.");
                 return ExitUsage;
             }
-            try {
-                const QZFileInfo info = InspectQZFile(args->input);
-                fmt::print("{}", args->json ? FormatInfoJson(info) : FormatInfoText(info));
-                return ExitDone;
-            } catch (const Refusal& e) {
-                PrintMessage(e.what());
-                return ExitFailed;
-            } catch (const FileError& e) {
-                PrintMessage(e.what());
-                return ExitFailed;
-            }
+            // A file that is no QZ file, or ends inside its header, is reported by main().
+            const QZFileInfo info = InspectQZFile(args->input);
+            fmt::print("{}", args->json ? FormatInfoJson(info) : FormatInfoText(info));
+            return ExitDone;
         };
     });
 }

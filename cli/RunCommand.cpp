@@ -55,11 +55,7 @@ int RunOperation(const RunOptions& options, const std::function<RunOutcome(const
             return ExitFailed;
         }
     } catch (...) {
-        const FailureText failed = DescribeFailure(std::current_exception());
-        if (failed.isError)
-            notices.error(failed.text);
-        else
-            notices.message(failed.text);
+        ReportFailure(notices, std::current_exception());
     }
     return ExitFailed;
 }

@@ -51,22 +51,18 @@ void AddStatsCommand(CLI::App& app, Action& action)
     command->add_flag("--csv", args->csv, "Print comma-separated values");
     command->callback([args, &action] {
         action = [args] {
-            try {
-                QZSceneFile file(args->input);
-                view::StatsSeries series;
-                view::ForEachSceneStats(file, [&](const view::SceneStats& s) {
-                    series.add(s);
-                    return true;
-                });
-                PrintSeries(series, args->csv);
-                if (!file.complete())
-                    fmt::print(stderr, "{}: {} of the {} scenes its header announces are complete.\n", args->input,
-                               file.completeScenes(), file.header().NScene);
-                return ExitDone;
-            } catch (const std::exception& e) {
-                fmt::print(stderr, "{}\n", e.what());
-                return ExitFailed;
-            }
+            // A file that cannot be read is reported by main().
+            QZSceneFile file(args->input);
+            view::StatsSeries series;
+            view::ForEachSceneStats(file, [&](const view::SceneStats& s) {
+                series.add(s);
+                return true;
+            });
+            PrintSeries(series, args->csv);
+            if (!file.complete())
+                fmt::print(stderr, "{}: {} of the {} scenes its header announces are complete.\n", args->input,
+                           file.completeScenes(), file.header().NScene);
+            return ExitDone;
         };
     });
 }

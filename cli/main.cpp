@@ -1,10 +1,9 @@
 // qztool: the file operations of RE Vedudod for scripts and clusters.
 #include "cli/Commands.h"
 #include "cli/TerminalFrontEnd.h"
+#include "common/FailureText.h"
 
-#include <fmt/format.h>
-
-#include <new>
+#include <exception>
 #include <string_view>
 
 int main(int argc, char** argv)
@@ -39,13 +38,13 @@ int main(int argc, char** argv)
     }
     if (!action)
         return rv::cli::ExitUsage;
-    // The one place that decides the exit status of what escaped a command.
+    // The one place that decides the exit status of what escaped a command,
+    // whatever it was: the message both programs give for it, and status 1.
     try {
         return action();
-    } catch (const std::bad_alloc&) {
-        rv::cli::PrintMessage("qztool stopped: there is not enough memory.");
-    } catch (const std::exception&) {
-        rv::cli::PrintMessage("qztool stopped on an internal error.");
+    } catch (...) {
+        rv::cli::TerminalNotices notices;
+        rv::ReportFailure(notices, std::current_exception());
     }
     return rv::cli::ExitFailed;
 }

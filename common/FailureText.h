@@ -3,6 +3,8 @@
 // and whether it is a plain message (a condition the program tests) or an
 // error (a failed conversion, computation, file access or allocation). No
 // C++ type name ever reaches the user.
+#include "common/RunContext.h"
+
 #include <exception>
 #include <string>
 
@@ -13,6 +15,10 @@ struct FailureText {
     std::string text;
 };
 
+// Any exception, of the core or not (out of memory, a fault of the program).
 FailureText DescribeFailure(const std::exception_ptr& failure);
+
+// Shows the failure through `notices`: a plain message or an error.
+void ReportFailure(Notices& notices, const std::exception_ptr& failure);
 
 } // namespace rv

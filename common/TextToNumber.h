@@ -1,7 +1,6 @@
 #pragma once
-// Conversions of field and cell texts to numbers. A text that does not
-// convert raises ConversionError quoting it.
-#include <string>
+// Conversions of field and cell texts to numbers, by the grammar of
+// NumberToken. A text that does not convert raises ConversionError quoting it.
 #include <string_view>
 
 namespace rv {
@@ -13,9 +12,5 @@ int StrToInt(std::string_view text);
 // Optional blanks around a decimal or exponent number with "." as the
 // decimal point. Infinity and NaN texts are not numbers.
 double StrToFloat(std::string_view text);
-
-// The same conversions without the exception, for callers that test.
-bool TryStrToInt(std::string_view text, int& value);
-bool TryStrToFloat(std::string_view text, double& value);
 
 } // namespace rv

@@ -1,6 +1,5 @@
 #include "dialogs/MessageBoxNotices.h"
 
-#include "common/FailureText.h"
 #include "dialogs/WindowLook.h"
 
 #include <QMessageBox>
@@ -25,15 +24,6 @@ void MessageBoxNotices::message(const std::string& text)
 void MessageBoxNotices::error(const std::string& text)
 {
     ShowBox(parent_, QMessageBox::Critical, text);
-}
-
-void ReportException(Notices& notices, const std::exception_ptr& failure)
-{
-    const FailureText failed = DescribeFailure(failure);
-    if (failed.isError)
-        notices.error(failed.text);
-    else
-        notices.message(failed.text);
 }
 
 } // namespace rv::ui

@@ -86,7 +86,7 @@ RunOutcome CombineQZFiles(const FileOpPaths& paths, const RunContext& ctx)
     output.writeHeader(combined);
     output.writeSizes(sizes);
 
-    const RunOutcome outcome = RunSceneLoop(output, ctx.progress, "Now combinig QZ...", combined.NScene, [&](int step) {
+    return RunSceneLoop(output, ctx, "Now combinig QZ...", combined.NScene, [&](int step) {
         if (step <= h1.NScene)
             input1.readScene(scene1.atoms, scene1.bonds);
         if (step <= h2.NScene) {
@@ -96,7 +96,6 @@ RunOutcome CombineQZFiles(const FileOpPaths& paths, const RunContext& ctx)
         JoinScenes(scene1, scene2, joined);
         output.writeScene(joined.atoms, joined.bonds);
     });
-    return FinishOutput(outcome, output, ctx);
 }
 
 } // namespace rv

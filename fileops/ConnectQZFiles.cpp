@@ -127,7 +127,7 @@ RunOutcome ConnectQZFiles(const std::vector<std::string>& inputs, const std::str
     std::size_t current = 0;
     int left = readers.front()->header().NScene;  // scenes of the current input still to copy
     UnusedBondCarry carry;
-    const RunOutcome outcome = RunSceneLoop(out, ctx.progress, "Now connecting QZ...", joined.NScene, [&](int) {
+    return RunSceneLoop(out, ctx, "Now connecting QZ...", joined.NScene, [&](int) {
         while (left == 0) {
             QZReader& next = *readers[++current];
             if (carrying) {
@@ -144,7 +144,6 @@ RunOutcome ConnectQZFiles(const std::vector<std::string>& inputs, const std::str
             carry.carryInto(scene.bonds);
         out.writeScene(scene.atoms, scene.bonds);
     });
-    return FinishOutput(outcome, out, ctx);
 }
 
 } // namespace rv

@@ -22,11 +22,10 @@ RunOutcome ConvertQZWidth(const FileOpPaths& paths, const RunContext& ctx)
     output.writeHeader(header);
     output.writeSizes(sizes);
 
-    const RunOutcome outcome = RunSceneLoop(output, ctx.progress, "Now converting QZ...", header.NScene, [&](int) {
+    return RunSceneLoop(output, ctx, "Now converting QZ...", header.NScene, [&](int) {
         input.readScene(scene.atoms, scene.bonds);
         output.writeScene(scene.atoms, scene.bonds);
     });
-    return FinishOutput(outcome, output, ctx);
 }
 
 } // namespace rv

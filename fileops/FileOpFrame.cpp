@@ -104,52 +104,29 @@ RunOutcome RunSceneLoop(Progress& progress, const std::string& caption, int step
     return RunSceneLoop(progress, caption, steps, [steps](int k) { return DefaultPosition(k, steps); }, doStep);
 }
 
-namespace {
-
-// Passes the error on, of the same kind, with what the output kept.
-template <class Error>
-[[noreturn]] void ThrowKeeping(const Error& e, QZWriter& output)
-{
-    output.stop();
-    throw Error(fmt::format("{} {}", e.what(), output.keptSentence()));
-}
-
-} // namespace
-
-RunOutcome RunSceneLoop(QZWriter& output, Progress& progress, const std::string& caption, int steps,
+RunOutcome RunSceneLoop(QZWriter& output, const RunContext& ctx, const std::string& caption, int steps,
                         const std::function<int(int)>& position, const std::function<void(int)>& doStep)
 {
+    RunOutcome loop = RunOutcome::Done;
     try {
-        return RunSceneLoop(progress, caption, steps, position, doStep);
-    } catch (const CalculationError& e) {
-        ThrowKeeping(e, output);
-    } catch (const Refusal& e) {
-        ThrowKeeping(e, output);
-    } catch (const FileError& e) {
-        ThrowKeeping(e, output);
-    } catch (const ConversionError& e) {
-        ThrowKeeping(e, output);
+        loop = RunSceneLoop(ctx.progress, caption, steps, position, doStep);
+    } catch (Error& e) {
+        output.stop();
+        e.addContext(output.keptSentence());
+        throw;
     }
+    // A stopped loop's output keeps the complete scenes; a write that fails
+    // here says itself what the output kept.
+    output.finish();
+    if (loop == RunOutcome::Done)
+        ctx.shell.open(output.path());
+    return loop;
 }
 
-RunOutcome RunSceneLoop(QZWriter& output, Progress& progress, const std::string& caption, int steps,
+RunOutcome RunSceneLoop(QZWriter& output, const RunContext& ctx, const std::string& caption, int steps,
                         const std::function<void(int)>& doStep)
 {
-    return RunSceneLoop(output, progress, caption, steps, [steps](int k) { return DefaultPosition(k, steps); },
-                        doStep);
-}
-
-RunOutcome FinishOutput(RunOutcome loop, QZWriter& output, const RunContext& ctx)
-{
-    if (loop != RunOutcome::Done) {
-        output.stop();
-        if (output.failed())
-            throw FileError(fmt::format("{} {}", output.failureMessage(), output.keptSentence()));
-        return loop;
-    }
-    output.finish();
-    ctx.shell.open(output.path());
-    return RunOutcome::Done;
+    return RunSceneLoop(output, ctx, caption, steps, [steps](int k) { return DefaultPosition(k, steps); }, doStep);
 }
 
 } // namespace rv

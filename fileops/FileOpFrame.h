@@ -55,17 +55,14 @@ RunOutcome RunSceneLoop(Progress& progress, const std::string& caption, int step
 RunOutcome RunSceneLoop(Progress& progress, const std::string& caption, int steps,
                         const std::function<void(int)>& doStep);
 
-// The same, writing `output`: an error inside the scenes stops the output,
-// which keeps the complete scenes that reached the disk, and is passed on
-// with a sentence saying what the output kept.
-RunOutcome RunSceneLoop(QZWriter& output, Progress& progress, const std::string& caption, int steps,
+// The same for an operation that writes the QZ file `output`, and the one
+// place that ends it. A loop that runs to its end puts the output in place
+// and hands it to the desktop; a stopped one keeps the complete scenes. An
+// error inside the scenes, or a write that fails, stops the output and is
+// passed on, of its own kind, with a sentence saying what the output kept.
+RunOutcome RunSceneLoop(QZWriter& output, const RunContext& ctx, const std::string& caption, int steps,
                         const std::function<int(int)>& position, const std::function<void(int)>& doStep);
-RunOutcome RunSceneLoop(QZWriter& output, Progress& progress, const std::string& caption, int steps,
+RunOutcome RunSceneLoop(QZWriter& output, const RunContext& ctx, const std::string& caption, int steps,
                         const std::function<void(int)>& doStep);
-
-// After the scene loop: a loop that ran to its end puts the output in place
-// and hands it to the desktop; a stopped one keeps the complete scenes. A
-// write that fails then throws FileError with what the output kept.
-RunOutcome FinishOutput(RunOutcome loop, QZWriter& output, const RunContext& ctx);
 
 } // namespace rv

@@ -130,7 +130,7 @@ RunOutcome PickUpMolecules(const FileOpPaths& paths, const MoleculeDialog& dialo
     output.writeHeader(picked);
     output.writeSizes(sizes);
 
-    const RunOutcome outcome = RunSceneLoop(output, ctx.progress, "Now picking up molecules from QZ...", h.NScene, [&](int) {
+    return RunSceneLoop(output, ctx, "Now picking up molecules from QZ...", h.NScene, [&](int) {
         input.readScene(scene.atoms, scene.bonds);
         auto out = keptAtoms.begin();
         for (const MoleculeRange& range : molecules.ranges())
@@ -140,7 +140,6 @@ RunOutcome PickUpMolecules(const FileOpPaths& paths, const MoleculeDialog& dialo
             molecules.apply(bond);
         output.writeScene(keptAtoms, scene.bonds);
     });
-    return FinishOutput(outcome, output, ctx);
 }
 
 } // namespace rv

@@ -73,8 +73,8 @@ RunOutcome PickUpScenes(const FileOpPaths& paths, const SceneRangeDialog& dialog
             k <= skipped ? k : std::int64_t{range.step} * (range.from / range.step + k - skipped - 1);
         return DefaultPosition(reached, range.to);
     };
-    const RunOutcome outcome = RunSceneLoop(output, ctx.progress, "Now picking up scenes from QZ...", skipped + range.picked(),
-                                            position, [&](int k) {
+    return RunSceneLoop(output, ctx, "Now picking up scenes from QZ...", skipped + range.picked(),
+                        position, [&](int k) {
         if (k <= skipped) {
             input.skipScenes(1);
             return;
@@ -84,7 +84,6 @@ RunOutcome PickUpScenes(const FileOpPaths& paths, const SceneRangeDialog& dialog
         input.readScene(scene.atoms, scene.bonds);
         output.writeScene(scene.atoms, scene.bonds);
     });
-    return FinishOutput(outcome, output, ctx);
 }
 
 } // namespace rv

@@ -27,9 +27,7 @@ void ExpectingRefusals(Run run)
 {
     try {
         run();
-    } catch (const Refusal&) {
-    } catch (const FileError&) {
-    } catch (const ConversionError&) {
+    } catch (const Error&) {  // a refusal, a file error or a text that is no number
     }
 }
 

@@ -1,23 +1,11 @@
 #include "import/FrameText.h"
 
 #include "common/Errors.h"
-#include "make/PosTextReader.h"
+#include "common/NumberToken.h"
 
 #include <fmt/format.h>
 
 namespace rv {
-
-bool WordToReal(std::string_view word, double& value)
-{
-    const char* const end = word.data() + word.size();
-    return !word.empty() && ParseReal(word.data(), end, value) == end;
-}
-
-bool WordToInt(std::string_view word, int& value)
-{
-    const char* const end = word.data() + word.size();
-    return !word.empty() && ParseInt(word.data(), end, value) == end;
-}
 
 void ThrowBadFrame(const FramePlace& place, std::string_view what)
 {

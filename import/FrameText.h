@@ -1,13 +1,10 @@
 #pragma once
-// Helpers the trajectory readers share: numbers of one word, parsed with the
-// position-file grammar, and messages that name the file, the line and the frame.
+// Helpers the trajectory readers share: numbers of one word, parsed by the
+// grammar of NumberToken, and messages that name the file, the line and the frame.
 #include <string>
 #include <string_view>
 
 namespace rv {
-
-bool WordToReal(std::string_view word, double& value);
-bool WordToInt(std::string_view word, int& value);
 
 // Where a reader is: the file, the frame (from 1) and the line (from 1).
 struct FramePlace {

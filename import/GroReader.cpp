@@ -1,5 +1,6 @@
 #include "import/GroReader.h"
 
+#include "common/NumberToken.h"
 #include "import/FrameText.h"
 
 #include <fmt/format.h>

@@ -1,7 +1,7 @@
 #include "import/LammpsDumpReader.h"
 
+#include "common/NumberToken.h"
 #include "import/FrameText.h"
-#include "make/PosTextReader.h"
 
 #include <fmt/format.h>
 

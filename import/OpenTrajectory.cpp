@@ -1,6 +1,7 @@
 #include "import/OpenTrajectory.h"
 
 #include "common/Errors.h"
+#include "common/NumberToken.h"
 #include "import/FrameText.h"
 #include "import/GroReader.h"
 #include "import/LammpsDumpReader.h"

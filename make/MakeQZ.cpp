@@ -229,8 +229,7 @@ RunOutcome RunMakeQZ(const MakeInputs& in, int& defaultColor, const RunContext& 
         out.writeScene(scene.atoms, scene.bonds);
     };
 
-    const RunOutcome outcome =
-        FinishOutput(RunSceneLoop(out, ctx.progress, "Now making QZ...", written.NScene, makeScene), out, ctx);
+    const RunOutcome outcome = RunSceneLoop(out, ctx, "Now making QZ...", written.NScene, makeScene);
     if (outcome == RunOutcome::Stopped && overflowed)
         ctx.notices.message(out.keptSentence());  // the overflow stopped it before the last scene
     return outcome;

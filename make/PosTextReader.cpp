@@ -1,10 +1,9 @@
 #include "make/PosTextReader.h"
 
-#include <fast_float/fast_float.h>
+#include "common/NumberToken.h"
+
 #include <fmt/format.h>
 
-#include <charconv>
-#include <cmath>
 #include <cstring>
 
 namespace rv {
@@ -16,11 +15,6 @@ constexpr bool IsSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-constexpr bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 // Messages quote the bad word; a runaway word is cut to this length.
 constexpr std::size_t BadWordChars = 40;
 
@@ -29,37 +23,6 @@ constexpr std::size_t BadWordChars = 40;
 constexpr std::ptrdiff_t LookAhead = 256;
 
 } // namespace
-
-const char* ParseInt(const char* first, const char* last, int& value)
-{
-    // from_chars takes "-" but not "+"; a digit must follow either sign.
-    if (first < last && *first == '+') {
-        ++first;
-        if (first == last || !IsDigit(*first))
-            return nullptr;
-    }
-    const auto [end, error] = std::from_chars(first, last, value);
-    return error == std::errc() ? end : nullptr;
-}
-
-const char* ParseReal(const char* first, const char* last, double& value)
-{
-    bool negative = false;
-    if (first < last && (*first == '+' || *first == '-')) {
-        negative = *first == '-';
-        ++first;
-    }
-    // Only digits or a point may start the number: this keeps out "inf",
-    // "nan" and a second sign, which fast_float would otherwise take.
-    if (first == last || !(IsDigit(*first) || *first == '.'))
-        return nullptr;
-    double parsed = 0;
-    const auto [end, error] = fast_float::from_chars(first, last, parsed);
-    if (error != std::errc() || !std::isfinite(parsed))
-        return nullptr;
-    value = negative ? -parsed : parsed;
-    return end;
-}
 
 PosTextReader::PosTextReader() = default;
 

@@ -1,8 +1,8 @@
 #pragma once
 // A reader of position and mask files: whitespace-separated numbers read
-// through one large buffer, parsed in the C locale. Like a text stream, it
-// fails on a missing or malformed number and then reads nothing more until
-// it is rewound.
+// through one large buffer, each word parsed by the grammar of NumberToken.
+// Like a text stream, it fails on a missing or malformed number and then
+// reads nothing more until it is rewound.
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -10,13 +10,6 @@
 #include <string_view>
 
 namespace rv {
-
-// The number at the start of [first, last): where it ends, or nullptr when
-// none starts there. An integer is [+-]?digits within int; a real is
-// [+-]?(digits[.[digits]]|.digits) with an optional exponent, finite. The
-// readers of simulation formats parse their numbers with these too.
-const char* ParseInt(const char* first, const char* last, int& value);
-const char* ParseReal(const char* first, const char* last, double& value);
 
 class PosTextReader {
 public:
@@ -57,10 +50,9 @@ public:
     // "its head"): "<path> ends inside scene 3."
     std::string describeFailure(std::string_view where) const;
 
-    // Skip white space, then read one word as a number. An integer is
-    // [+-]?digits within int (32 bits); a real is [+-]?(digits[.[digits]]|.digits)
-    // with an optional exponent, finite. On failure the value is untouched,
-    // the reader fails and returns false.
+    // Skip white space, then read one word as an integer (32 bits) or a
+    // finite real number. On failure the value is untouched, the reader
+    // fails and returns false.
     bool readInt(int& value);
     bool readReal(double& value);
 

@@ -107,9 +107,10 @@ void QZWriter::finish()
     scenesKept_ = scenesWritten_;
     try {
         file_.commit();
-    } catch (const FileError& e) {
+    } catch (FileError& e) {
         keptFile_ = false;
-        throw FileError(fmt::format("{} {}", e.what(), keptSentence()));
+        e.addContext(keptSentence());
+        throw;
     }
 }
 

@@ -492,7 +492,7 @@ TEST_F(MakeQZTest, StoppedRunsLeaveValidFiles)
             try {
                 MakeQZ(inputs, colour, rec.ctx);
                 ADD_FAILURE() << "no error";
-            } catch (const std::runtime_error& e) {
+            } catch (const Error& e) {
                 EXPECT_EQ(e.what(), expected);
             }
         }

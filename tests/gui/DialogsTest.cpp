@@ -317,9 +317,9 @@ void DialogsTest::messageBoxes()
     answer();
     notices.message("NMol is different!");
     answer();
-    ReportException(notices, std::make_exception_ptr(rv::ConversionError("'x' is not a valid integer value")));
+    ReportFailure(notices, std::make_exception_ptr(rv::ConversionError("'x' is not a valid integer value")));
     answer();
-    ReportException(notices, std::make_exception_ptr(rv::Refusal("Dt is different!")));
+    ReportFailure(notices, std::make_exception_ptr(rv::Refusal("Dt is different!")));
 
     QCOMPARE(shown.size(), 3);
     const QString title = QStringLiteral("RE Vedudod Ver.1.03");
