@@ -5,9 +5,9 @@
 #include "app/AppWindows.h"
 #include "app/MainUnit.h"
 #include "common/FailureText.h"
-#include "dialogs/DesktopServicesShell.h"
-#include "dialogs/FileDialogs.h"
-#include "dialogs/MessageBoxNotices.h"
+#include "qtsupport/DesktopServicesShell.h"
+#include "qtsupport/FileDialogs.h"
+#include "qtsupport/MessageBoxNotices.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
-#include "dialogs/MessageBoxNotices.h"
+#include "qtsupport/MessageBoxNotices.h"
 
-#include "dialogs/WindowLook.h"
+#include "qtsupport/WindowLook.h"
 
 #include <QMessageBox>
 

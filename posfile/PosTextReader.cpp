@@ -1,4 +1,4 @@
-#include "make/PosTextReader.h"
+#include "posfile/PosTextReader.h"
 
 #include "common/NumberToken.h"
 
