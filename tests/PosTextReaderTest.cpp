@@ -2,7 +2,7 @@
 // boundaries, the failed state and the head preview's lines.
 #include "make/PosHead.h"
 #include "make/PosTextReader.h"
-#include "tests/TestSupport.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 
