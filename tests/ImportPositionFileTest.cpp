@@ -5,7 +5,7 @@
 #include "import/ImportToPositionFile.h"
 #include "import/OpenTrajectory.h"
 #include "make/MakePage.h"
-#include "make/PosHead.h"
+#include "posfile/PosHead.h"
 #include "setup/SetupFile.h"
 #include "tests/support/Recorders.h"
 #include "tests/support/TempFiles.h"

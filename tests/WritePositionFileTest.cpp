@@ -1,7 +1,7 @@
 #include "common/Errors.h"
 #include "fileops/WritePositionFile.h"
-#include "make/PosHead.h"
 #include "make/ReadScene.h"
+#include "posfile/PosHead.h"
 #include "tests/support/QZFixtures.h"
 #include "tests/support/Recorders.h"
 #include "tests/support/TempFiles.h"
