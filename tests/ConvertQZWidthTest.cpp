@@ -2,7 +2,9 @@
 #include "fileops/ConvertQZWidth.h"
 #include "qzformat/QZReader.h"
 #include "qzformat/QZWriter.h"
-#include "tests/TestSupport.h"
+#include "tests/support/QZFixtures.h"
+#include "tests/support/Recorders.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 

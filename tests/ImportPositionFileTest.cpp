@@ -1,13 +1,15 @@
 // `import` output: a position file whose numbers read back as the same
 // doubles, a setup file whose layout reads its head, and no output at all
 // when the trajectory turns out bad.
-#include "ImportFixtures.h"
-#include "TestSupport.h"
 #include "common/Errors.h"
 #include "import/ImportToPositionFile.h"
+#include "import/OpenTrajectory.h"
 #include "make/MakePage.h"
 #include "posfile/PosHead.h"
 #include "setup/SetupFile.h"
+#include "tests/support/Recorders.h"
+#include "tests/support/TempFiles.h"
+#include "tests/support/TestData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
 // The trajectory readers on real files: what each format gives frame by
 // frame, the files they refuse, and files that end inside a frame.
-#include "ImportFixtures.h"
-#include "TestSupport.h"
 #include "common/Errors.h"
+#include "import/OpenTrajectory.h"
 #include "import/Trajectory.h"
+#include "tests/support/TempFiles.h"
+#include "tests/support/TestData.h"
 
 #include <gtest/gtest.h>
 

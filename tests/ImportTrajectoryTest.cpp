@@ -1,9 +1,10 @@
 // A trajectory made ready for a QZ file: groups, molecules, the box origin,
 // scale and times, and the notices after the last scene.
-#include "ImportFixtures.h"
-#include "TestSupport.h"
 #include "common/Errors.h"
 #include "import/ImportedTrajectory.h"
+#include "import/OpenTrajectory.h"
+#include "tests/support/TempFiles.h"
+#include "tests/support/TestData.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,10 @@
 // and the example trajectory.
 #include "common/Errors.h"
 #include "make/MakeQZ.h"
-#include "qzformat/QZReader.h"
-#include "tests/TestSupport.h"
+#include "tests/support/QZFixtures.h"
+#include "tests/support/Recorders.h"
+#include "tests/support/TempFiles.h"
+#include "tests/support/TestData.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@
 namespace rv {
 namespace {
 
+using test::QZContent;
 using test::ReadBytes;
 using test::ReadText;
 using test::RecordingContext;
@@ -29,26 +32,11 @@ using test::WriteText;
 
 constexpr std::uint8_t U = UnusedBondColor;
 
-struct QZContents {
-    QZWidth width;
-    TQZHeader header;
-    std::vector<double> sizes;
-    std::vector<SceneData> scenes;
-};
-
-// Reads a whole QZ file, after checking that its length is what its header says.
-QZContents ReadQZ(const std::string& path)
+// Reads a whole QZ file and checks that its length is what its header says.
+QZContent ReadQZ(const std::string& path)
 {
-    QZReader reader(path);
-    QZContents c{reader.width(), reader.header(), reader.readSizes(), {}};
+    QZContent c = test::ReadQZ(path);
     EXPECT_EQ(static_cast<std::int64_t>(ReadBytes(path).size()), CompleteFileBytes(c.header, c.width));
-    for (int k = 0; k < c.header.NScene; ++k) {
-        SceneData scene;
-        scene.atoms.resize(static_cast<std::size_t>(AtomsPerScene(c.header)));
-        scene.bonds.resize(static_cast<std::size_t>(c.header.NBond));
-        reader.readScene(scene.atoms, scene.bonds);
-        c.scenes.push_back(std::move(scene));
-    }
     return c;
 }
 
@@ -125,7 +113,7 @@ TEST_F(MakeQZTest, CompleteRun)
     RecordingContext rec;
     ASSERT_EQ(MakeQZ(in, defaultColor, rec.ctx), RunOutcome::Done);
 
-    const QZContents qz = ReadQZ(in.qzFile);
+    const QZContent qz = ReadQZ(in.qzFile);
     EXPECT_EQ(qz.width, QZWidth::QZ32);
     TQZHeader expected;
     expected.NMol = 3;
@@ -153,11 +141,11 @@ TEST_F(MakeQZTest, QZ16HoldsTheSameRecords)
 {
     RecordingContext rec32, rec16;
     ASSERT_EQ(MakeQZ(in, defaultColor, rec32.ctx), RunOutcome::Done);
-    const QZContents wide = ReadQZ(in.qzFile);
+    const QZContent wide = ReadQZ(in.qzFile);
     in.qz32 = false;
     in.qzFile = dir.file("small16.qz");
     ASSERT_EQ(MakeQZ(in, defaultColor, rec16.ctx), RunOutcome::Done);
-    const QZContents narrow = ReadQZ(in.qzFile);
+    const QZContent narrow = ReadQZ(in.qzFile);
     EXPECT_EQ(narrow.width, QZWidth::QZ16);
     EXPECT_EQ(narrow.header, wide.header);
     EXPECT_EQ(narrow.sizes, wide.sizes);
@@ -171,7 +159,7 @@ TEST_F(MakeQZTest, QZ16HoldsTheSameRecords)
 struct VariantCase {
     const char* name;
     std::function<void(MakeInputs&, const TempDir&)> change;
-    std::function<void(const QZContents&, int defaultColor)> check;
+    std::function<void(const QZContent&, int defaultColor)> check;
 };
 
 TEST_F(MakeQZTest, Variants)
@@ -179,13 +167,13 @@ TEST_F(MakeQZTest, Variants)
     const VariantCase cases[] = {
         {"NScene 0: signature, header and sizes only",
          [](MakeInputs& in, const TempDir&) { in.nScene = "0"; },
-         [](const QZContents& qz, int) { EXPECT_TRUE(qz.scenes.empty()); }},
+         [](const QZContent& qz, int) { EXPECT_TRUE(qz.scenes.empty()); }},
         {"NBond 0: no bond search, first group 15, bond lengths never read",
          [](MakeInputs& in, const TempDir&) {
              in.nBond = "0";
              in.bondLength11 = in.bondLength12 = in.bondLength22 = "none";
          },
-         [](const QZContents& qz, int) {
+         [](const QZContent& qz, int) {
              for (const SceneData& s : qz.scenes) {
                  EXPECT_TRUE(s.bonds.empty());
                  EXPECT_EQ(s.atoms[0].Color, 15);
@@ -197,7 +185,7 @@ TEST_F(MakeQZTest, Variants)
              in.color = "99";
              in.colorEnabled = false;
          },
-         [](const QZContents& qz, int defaultColor) {
+         [](const QZContent& qz, int defaultColor) {
              EXPECT_EQ(defaultColor, 7);
              EXPECT_EQ(qz.scenes[2].atoms[2].Color, 7);
          }},
@@ -206,7 +194,7 @@ TEST_F(MakeQZTest, Variants)
              in.bondOnce = true;
              in.bondLength12 = "11.5";  // in scene 3 only, were it searched
          },
-         [](const QZContents& qz, int) {
+         [](const QZContent& qz, int) {
              for (int k = 1; k <= 3; ++k) {
                  EXPECT_EQ(qz.scenes[k - 1].bonds, SmallScene(1).bonds) << k;
                  EXPECT_EQ(qz.scenes[k - 1].atoms[1].X, 100 + 50 * k) << k;
@@ -218,7 +206,7 @@ TEST_F(MakeQZTest, Variants)
              in.useMask = true;
              WriteText(in.maskFile, "9\n268\n");
          },
-         [](const QZContents& qz, int) {
+         [](const QZContent& qz, int) {
              EXPECT_EQ(qz.scenes[0].atoms[2].Color, 5);
              EXPECT_EQ(qz.scenes[1].atoms[2].Color, 9);
              EXPECT_EQ(qz.scenes[2].atoms[2].Color, 12);
@@ -230,7 +218,7 @@ TEST_F(MakeQZTest, Variants)
              in.nMol = in.nMol1 = "0";
              in.sizeRows.clear();
          },
-         [](const QZContents& qz, int) { EXPECT_EQ(qz.scenes.size(), 3u); }},
+         [](const QZContent& qz, int) { EXPECT_EQ(qz.scenes.size(), 3u); }},
     };
     for (const VariantCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -499,7 +487,7 @@ TEST_F(MakeQZTest, StoppedRunsLeaveValidFiles)
         EXPECT_EQ(rec.progress.ends, 1);
         EXPECT_EQ(rec.shell.opened.size(), c.outcome == RunOutcome::Done ? 1u : 0u);
 
-        const QZContents qz = ReadQZ(inputs.qzFile);
+        const QZContent qz = ReadQZ(inputs.qzFile);
         ASSERT_EQ(qz.header.NScene, c.scenesKept);
         for (int k = 1; k <= c.scenesKept; ++k)
             EXPECT_EQ(qz.scenes[k - 1].atoms[0].X, 100) << k;
@@ -514,7 +502,7 @@ TEST_F(MakeQZTest, OverflowInTheFirstSceneLeavesColour15)
     in.bondLength12 = "12.5";
     RecordingContext rec;
     ASSERT_EQ(MakeQZ(in, defaultColor, rec.ctx), RunOutcome::Stopped);
-    const QZContents qz = ReadQZ(in.qzFile);
+    const QZContent qz = ReadQZ(in.qzFile);
     ASSERT_EQ(qz.scenes.size(), 1u);
     EXPECT_EQ(qz.scenes[0].atoms[0].Color, 15);
     EXPECT_EQ(qz.scenes[0].atoms[1].Color, 15);
@@ -527,10 +515,9 @@ TEST_F(MakeQZTest, OverflowInTheFirstSceneLeavesColour15)
 // and mask file, and the field values its head gives.
 MakeInputs ExampleInputs(const std::string& qzFile)
 {
-    const std::filesystem::path examples = EXAMPLES_DIR;
     MakeInputs in;
-    in.posFile = (examples / "lj-melt.dat").string();
-    in.maskFile = (examples / "mask.dat").string();
+    in.posFile = test::ExampleFile("lj-melt.dat");
+    in.maskFile = test::ExampleFile("mask.dat");
     in.qzFile = qzFile;
     in.useMask = true;
     in.layout = {"int",         "Mol. Type", "Num. of Mol. 1", "Num. of Mol. 2", "Num. of Scenes",
@@ -553,6 +540,38 @@ MakeInputs ExampleInputs(const std::string& qzFile)
     return in;
 }
 
+constexpr const char* GoldenHint =
+    "the used bond records differ from tests/data/example-golden.txt; if the change is meant, "
+    "write it again with: bash scripts/refresh-golden";
+
+// The used bond records per scene that the golden file of the example gives:
+// each scene's row of `qztool stats --csv` summed over its bonds_ columns.
+std::vector<int> GoldenBondCounts()
+{
+    std::istringstream lines(ReadText(test::ExampleGoldenFile()));
+    std::vector<bool> isBondColumn;
+    std::vector<int> counts;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line.starts_with('#') || line.starts_with("sha256 "))
+            continue;
+        std::istringstream cells(line);
+        std::vector<std::string> row;
+        for (std::string cell; std::getline(cells, cell, ',');)
+            row.push_back(cell);
+        if (isBondColumn.empty()) {
+            for (const std::string& name : row)
+                isBondColumn.push_back(name.starts_with("bonds_"));
+            continue;
+        }
+        int used = 0;
+        for (std::size_t i = 0; i < row.size() && i < isBondColumn.size(); ++i)
+            if (isBondColumn[i])
+                used += std::stoi(row[i]);
+        counts.push_back(used);
+    }
+    return counts;
+}
+
 TEST(MakeQZExample, LennardJonesMelt)
 {
     TempDir dir;
@@ -560,7 +579,7 @@ TEST(MakeQZExample, LennardJonesMelt)
     int colour = 0;
     RecordingContext rec;
     ASSERT_EQ(MakeQZ(in, colour, rec.ctx), RunOutcome::Done);
-    const QZContents qz = ReadQZ(in.qzFile);
+    const QZContent qz = ReadQZ(in.qzFile);
     EXPECT_EQ(qz.header.MolType, 1);
     EXPECT_EQ(qz.header.NMol, 500);
     EXPECT_EQ(qz.header.NBond, 1500);
@@ -582,7 +601,10 @@ TEST(MakeQZExample, LennardJonesMelt)
         ASSERT_EQ(qz.scenes[0].atoms[m].Color, 0) << m;
     }
     const std::set<int> bondCountColours = {15, 14, 10, 2, 1};
-    for (const SceneData& s : qz.scenes) {
+    const std::vector<int> goldenBonds = GoldenBondCounts();
+    ASSERT_EQ(goldenBonds.size(), qz.scenes.size()) << GoldenHint;
+    for (std::size_t k = 0; k < qz.scenes.size(); ++k) {
+        const SceneData& s = qz.scenes[k];
         int used = 0;
         for (const TBondRecord& b : s.bonds) {
             if (b.Color == U)
@@ -590,8 +612,7 @@ TEST(MakeQZExample, LennardJonesMelt)
             ++used;
             EXPECT_LT(b.Atom1, b.Atom2);
         }
-        EXPECT_GT(used, 900);
-        EXPECT_LT(used, 1100);
+        EXPECT_EQ(used, goldenBonds[k]) << "scene " << k + 1 << ": " << GoldenHint;
         for (int m = 0; m < 300; ++m)
             EXPECT_TRUE(bondCountColours.contains(s.atoms[m].Color));
     }
@@ -601,7 +622,7 @@ TEST(MakeQZExample, LennardJonesMelt)
     narrowInputs.qz32 = false;
     narrowInputs.qzFile = dir.file("lj-melt16.qz");
     ASSERT_EQ(MakeQZ(narrowInputs, colour, rec.ctx), RunOutcome::Done);
-    const QZContents narrow = ReadQZ(narrowInputs.qzFile);
+    const QZContent narrow = ReadQZ(narrowInputs.qzFile);
     EXPECT_EQ(narrow.header, qz.header);
     for (std::size_t k = 0; k < qz.scenes.size(); ++k) {
         EXPECT_EQ(narrow.scenes[k].atoms, qz.scenes[k].atoms);

@@ -4,8 +4,9 @@
 // same bytes, messages and progress as one thread does.
 #include "common/Errors.h"
 #include "make/MakeQZ.h"
-#include "tests/QZFixtures.h"
-#include "tests/TestSupport.h"
+#include "tests/support/QZFixtures.h"
+#include "tests/support/Recorders.h"
+#include "tests/support/TempFiles.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "common/Paths.h"
-#include "tests/TestSupport.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 

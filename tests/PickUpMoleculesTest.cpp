@@ -1,7 +1,9 @@
 #include "common/Errors.h"
 #include "fileops/MoleculeList.h"
 #include "fileops/PickUpMolecules.h"
-#include "tests/QZFixtures.h"
+#include "tests/support/QZFixtures.h"
+#include "tests/support/Recorders.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 

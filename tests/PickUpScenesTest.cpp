@@ -1,6 +1,8 @@
 #include "common/Errors.h"
 #include "fileops/PickUpScenes.h"
-#include "tests/QZFixtures.h"
+#include "tests/support/QZFixtures.h"
+#include "tests/support/Recorders.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 

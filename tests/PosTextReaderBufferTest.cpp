@@ -2,7 +2,7 @@
 // run past the buffer's end, or that start like a number and go on, must
 // still read as whole words.
 #include "posfile/PosTextReader.h"
-#include "tests/TestSupport.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // boundaries, the failed state and the head preview's lines.
 #include "posfile/PosHead.h"
 #include "posfile/PosTextReader.h"
-#include "tests/TestSupport.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 #include "qzformat/QZCodec.h"
 #include "qzformat/QZSignature.h"
 #include "qzformat/QZWriter.h"
-#include "tests/TestSupport.h"
+#include "tests/support/QZFixtures.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 

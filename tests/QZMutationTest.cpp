@@ -1,7 +1,8 @@
 // The fuzz target's body over many mutations of valid files, so that every
 // test run (without clang's libFuzzer) still throws damaged files at the readers.
 #include "fuzz/ExerciseQZInput.h"
-#include "tests/TestSupport.h"
+#include "tests/support/QZFixtures.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 

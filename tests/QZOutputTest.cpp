@@ -6,7 +6,8 @@
 #include "qzformat/QZReader.h"
 #include "qzformat/QZWriter.h"
 #include "runframe/RunFrame.h"
-#include "tests/TestSupport.h"
+#include "tests/support/QZFixtures.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 

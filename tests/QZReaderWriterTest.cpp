@@ -3,7 +3,8 @@
 #include "qzformat/QZSignature.h"
 #include "qzformat/QZStreams.h"
 #include "qzformat/QZWriter.h"
-#include "tests/TestSupport.h"
+#include "tests/support/QZFixtures.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 

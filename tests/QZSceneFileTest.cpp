@@ -4,7 +4,8 @@
 #include "qzformat/QZCodec.h"
 #include "qzformat/QZSignature.h"
 #include "qzformat/QZStreams.h"
-#include "tests/QZFixtures.h"
+#include "tests/support/QZFixtures.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // default colour or the mask file, and what a file that ends says.
 #include "common/Errors.h"
 #include "make/ReadScene.h"
-#include "tests/TestSupport.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "common/Errors.h"
 #include "make/MakePage.h"
-#include "TestSupport.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 

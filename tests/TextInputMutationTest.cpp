@@ -2,7 +2,7 @@
 // that every test run (without clang's libFuzzer) throws damaged position and
 // setup files at head reading, the Make run and the setup files.
 #include "fuzz/ExerciseTextInputs.h"
-#include "tests/TestSupport.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 

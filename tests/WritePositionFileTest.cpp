@@ -2,7 +2,9 @@
 #include "fileops/WritePositionFile.h"
 #include "make/ReadScene.h"
 #include "posfile/PosHead.h"
-#include "tests/QZFixtures.h"
+#include "tests/support/QZFixtures.h"
+#include "tests/support/Recorders.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -27,23 +27,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include <functional>
-
 using namespace rv::ui;
 using namespace rv::ui::test;
 
 namespace {
-
-// Runs `answer` on the modal window once `exec` has shown it.
-template <class Window>
-void WhenShown(std::function<void(Window&)> answer)
-{
-    QTimer::singleShot(0, [answer] {
-        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
-        QVERIFY2(window, "no modal window of the expected kind");
-        answer(*window);
-    });
-}
 
 class UrlRecorder : public QObject {
     Q_OBJECT

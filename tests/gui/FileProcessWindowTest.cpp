@@ -5,10 +5,9 @@
 #include "dialogs/MolSelectUnit.h"
 #include "dialogs/ProgressUnit.h"
 #include "dialogs/SceneSelectUnit.h"
-#include "dialogs/WindowProgress.h"
 #include "qzformat/QZReader.h"
-#include "tests/TestSupport.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/support/QZFixtures.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -23,62 +22,11 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
-
-#include <functional>
 
 using namespace rv::ui;
 using namespace rv::ui::test;
 
 namespace {
-
-// Answers the modal dialog of kind Form once the run has shown it.
-template <class Form>
-void WhenShown(std::function<void(Form&)> answer)
-{
-    QTimer::singleShot(0, [answer] {
-        auto* form = qobject_cast<Form*>(QApplication::activeModalWidget());
-        QVERIFY2(form, "the expected dialog is not shown");
-        answer(*form);
-    });
-}
-
-// The progress window as the program uses it, recording each run's caption
-// and steps, with a click on "Cancel" while step `cancelDuring` runs and a
-// hook in every step.
-class WatchedProgress : public rv::Progress {
-public:
-    explicit WatchedProgress(TProgressForm& form, int cancelDuring = 0)
-        : form_(form), window_(form), cancelDuring_(cancelDuring)
-    {
-    }
-    void begin(const std::string& caption) override
-    {
-        captions.push_back(caption);
-        window_.begin(caption);
-    }
-    bool step(int percent) override
-    {
-        const bool goOn = window_.step(percent);
-        ++steps;
-        if (steps == cancelDuring_)
-            QMetaObject::invokeMethod(form_.CancelButton, "click", Qt::QueuedConnection);
-        if (duringStep)
-            duringStep(steps);
-        return goOn;
-    }
-    void end() override { window_.end(); }
-    void requestStop() override { window_.requestStop(); }
-
-    std::vector<std::string> captions;
-    int steps = 0;
-    std::function<void(int)> duringStep;
-
-private:
-    TProgressForm& form_;
-    WindowProgress window_;
-    int cancelDuring_;
-};
 
 // The inputs of the operations: a QZ16 file, a QZ32 file that continues it
 // and a QZ16 file of other molecules at the same times.
@@ -559,7 +507,7 @@ void FileProcessWindowTest::refusedOperationsCreateNothing()
     }
     page.sheet().RunButton->click();
 
-    const RecordingNotices& notices = page.program.desktop.notices;
+    const rv::test::RecordingNotices& notices = page.program.desktop.notices;
     if (message.isEmpty()) {
         QVERIFY(notices.messages.empty());
     } else {

@@ -1,9 +1,12 @@
 #include "tests/gui/GuiTestSupport.h"
 
+#include "dialogs/ProgressUnit.h"
+
 #include <QApplication>
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QPushButton>
 #include <QWindow>
 #include <QUrl>
 #include <QLineEdit>
@@ -24,19 +27,14 @@ std::optional<QString> ScriptedFileDialogs::ask(QWidget*, const FileQuestion& qu
     return answer;
 }
 
-Folder::Folder()
-{
-    dir_.setAutoRemove(true);
-}
-
 std::string Folder::path(const QString& name) const
 {
-    return dir_.filePath(name).toStdString();
+    return name.isEmpty() ? dir_.path() : dir_.file(name.toStdString());
 }
 
 std::string Folder::write(const QString& name, const QByteArray& text) const
 {
-    QFile file(dir_.filePath(name));
+    QFile file(QString::fromStdString(path(name)));
     if (!file.open(QIODevice::WriteOnly))
         qFatal("cannot write %s", qPrintable(file.fileName()));
     file.write(text);
@@ -45,7 +43,7 @@ std::string Folder::write(const QString& name, const QByteArray& text) const
 
 QByteArray Folder::read(const QString& name) const
 {
-    QFile file(dir_.filePath(name));
+    QFile file(QString::fromStdString(path(name)));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
@@ -82,6 +80,28 @@ THeaderForm& Program::header()
 TEditSizeForm& Program::editSize()
 {
     return *windows->EditSizeForm;
+}
+
+WatchedProgress::WatchedProgress(TProgressForm& form, int cancelDuring)
+    : form_(form), window_(form), cancelDuring_(cancelDuring)
+{
+}
+
+void WatchedProgress::begin(const std::string& caption)
+{
+    captions.push_back(caption);
+    window_.begin(caption);
+}
+
+bool WatchedProgress::step(int percent)
+{
+    const bool goOn = window_.step(percent);
+    ++steps;
+    if (steps == cancelDuring_)
+        QMetaObject::invokeMethod(form_.CancelButton, "click", Qt::QueuedConnection);
+    if (duringStep)
+        duringStep(steps);
+    return goOn;
 }
 
 void TypeInto(QLineEdit* field, const QString& text)

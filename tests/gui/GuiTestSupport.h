@@ -1,22 +1,29 @@
 #pragma once
-// What the window tests share: recording stand-ins for message boxes, the
-// desktop and file dialogs (so that no test waits for a person), files in a
-// temporary folder, and small helpers to drive widgets.
+// What the window tests share on top of the Qt-free test support: the
+// recording desktop services (so that no test waits for a person), files in a
+// temporary folder, the progress window watched, and small helpers to drive
+// widgets and answer modal windows.
 #include "app/AppWindows.h"
 #include "app/FileProcessPage.h"
 #include "app/MainUnit.h"
 #include "app/MakeQZPage.h"
 #include "common/RunContext.h"
 #include "dialogs/EditSizeUnit.h"
+#include "dialogs/WindowProgress.h"
 #include "qtsupport/FileDialogs.h"
 #include "setup/ui/HeaderUnit.h"
 #include "setup/ui/LayoutListBox.h"
+#include "tests/support/Recorders.h"
+#include "tests/support/TempFiles.h"
 
+#include <QApplication>
 #include <QPoint>
 #include <QStringList>
-#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,20 +36,6 @@ class QWidget;
 
 namespace rv::ui::test {
 
-class RecordingNotices : public Notices {
-public:
-    void message(const std::string& text) override { messages.push_back(text); }
-    void error(const std::string& text) override { errors.push_back(text); }
-    std::vector<std::string> messages;
-    std::vector<std::string> errors;
-};
-
-class RecordingShell : public DesktopShell {
-public:
-    void open(const std::string& path) override { opened.push_back(path); }
-    std::vector<std::string> opened;
-};
-
 // Answers file questions from a queue and keeps them; a null text or no
 // answer left is a cancel.
 class ScriptedFileDialogs : public FileDialogs {
@@ -53,8 +46,8 @@ public:
 };
 
 struct Desktop {
-    RecordingNotices notices;
-    RecordingShell shell;
+    rv::test::RecordingNotices notices;
+    rv::test::RecordingShell shell;
     ScriptedFileDialogs dialogs;
     DesktopServices services() { return {notices, shell, dialogs}; }
 };
@@ -62,7 +55,7 @@ struct Desktop {
 // A temporary folder with files written into it.
 class Folder {
 public:
-    Folder();
+    // The file `name` in the folder; an empty name gives the folder itself.
     std::string path(const QString& name) const;
     // Writes the bytes of `text` as they are and returns the path.
     std::string write(const QString& name, const QByteArray& text) const;
@@ -72,7 +65,7 @@ public:
     std::string executable() const { return path(QStringLiteral("revedudod")); }
 
 private:
-    QTemporaryDir dir_;
+    rv::test::TempDir dir_;
 };
 
 // The program's windows on recording desktop services, with a temporary
@@ -95,6 +88,38 @@ public:
     THeaderForm& header();
     TEditSizeForm& editSize();
 };
+
+// The progress window as the program uses it, recording each run's caption
+// and steps, with a click on "Cancel" while step `cancelDuring` runs (0:
+// never) and a hook in every step.
+class WatchedProgress : public Progress {
+public:
+    explicit WatchedProgress(TProgressForm& form, int cancelDuring = 0);
+    void begin(const std::string& caption) override;
+    bool step(int percent) override;
+    void end() override { window_.end(); }
+    void requestStop() override { window_.requestStop(); }
+
+    std::vector<std::string> captions;
+    int steps = 0;
+    std::function<void(int)> duringStep;
+
+private:
+    TProgressForm& form_;
+    WindowProgress window_;
+    int cancelDuring_;
+};
+
+// Runs `answer` on the modal window of kind Window once `exec` has shown it.
+template <class Window>
+void WhenShown(std::function<void(Window&)> answer)
+{
+    QTimer::singleShot(0, [answer] {
+        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
+        QVERIFY2(window, "no modal window of the expected kind");
+        answer(*window);
+    });
+}
 
 // Types into a field as the user would: select all, then the keys of `text`
 // (an empty text deletes the selection).

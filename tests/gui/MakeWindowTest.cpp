@@ -2,10 +2,10 @@
 // pressing keys; its places and defaults, its rules shown through the
 // model, the windows beside it and the Make QZ run.
 #include "dialogs/ProgressUnit.h"
-#include "dialogs/WindowProgress.h"
 #include "qtsupport/WindowLook.h"
 #include "qzformat/QZReader.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/support/TestData.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,8 +20,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
-
-#include <functional>
 
 using namespace rv::ui;
 using namespace rv::ui::test;
@@ -44,45 +42,9 @@ void CopyExample(Program& program)
 {
     for (const char* name : {"lj-melt.dat", "mask.dat", "lj-melt.ini"}) {
         QFile::remove(QString::fromStdString(program.folder.path(name)));
-        QVERIFY(QFile::copy(QStringLiteral(EXAMPLES_DIR "/") + name, QString::fromStdString(program.folder.path(name))));
+        QVERIFY(QFile::copy(QString::fromStdString(rv::test::ExampleFile(name)), QString::fromStdString(program.folder.path(name))));
     }
 }
-
-// The progress window as the program uses it, plus a hook in every step
-// and a click on "Cancel" while step `cancelDuring` runs.
-class WatchedProgress : public rv::Progress {
-public:
-    WatchedProgress(TProgressForm& form, int cancelDuring) : form_(form), window_(form), cancelDuring_(cancelDuring) {}
-    void begin(const std::string& caption) override
-    {
-        ++begins;
-        window_.begin(caption);
-        caption_ = caption;
-    }
-    bool step(int percent) override
-    {
-        const bool goOn = window_.step(percent);
-        ++steps;
-        if (steps == cancelDuring_)
-            QMetaObject::invokeMethod(form_.CancelButton, "click", Qt::QueuedConnection);
-        if (duringStep)
-            duringStep(steps);
-        return goOn;
-    }
-    void end() override { window_.end(); }
-    void requestStop() override { window_.requestStop(); }
-
-    int begins = 0;
-    int steps = 0;
-    std::function<void(int)> duringStep;
-    const std::string& caption() const { return caption_; }
-
-private:
-    TProgressForm& form_;
-    WindowProgress window_;
-    int cancelDuring_;
-    std::string caption_;
-};
 
 } // namespace
 
@@ -552,8 +514,7 @@ void MakeWindowTest::cancelledRunKeepsCompleteScenesAndBlocksASecondRun()
     };
     program.make().MakeQZButton->click();
 
-    QCOMPARE(progress.begins, 1);
-    QCOMPARE(progress.caption(), std::string("Now making QZ..."));
+    QCOMPARE(progress.captions, std::vector<std::string>{"Now making QZ..."});
     QCOMPARE(progress.steps, 5);  // the click arrives in step 5 and stops the run
     QVERIFY(program.desktop.shell.opened.empty());
     QVERIFY(!main.isRunning());

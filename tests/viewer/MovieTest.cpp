@@ -1,4 +1,4 @@
-#include "tests/TestSupport.h"
+#include "tests/support/TempFiles.h"
 #include "viewer/core/Movie.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
 // qzview --render end to end: pictures of small made-up files, checked by
 // their pixels, and the exit statuses. Run under xvfb-run.
 #include "qzformat/QZWriter.h"
-#include "tests/TestSupport.h"
+#include "tests/support/QZFixtures.h"
+#include "tests/support/TempFiles.h"
 #include "viewer/core/Palette.h"
 
 #include <QColor>

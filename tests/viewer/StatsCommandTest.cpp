@@ -1,6 +1,7 @@
 // qztool stats against counts made here, straight from the records written.
 #include "qzformat/QZWriter.h"
-#include "tests/TestSupport.h"
+#include "tests/support/QZFixtures.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 

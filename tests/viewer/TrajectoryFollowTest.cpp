@@ -1,5 +1,6 @@
 #include "common/Errors.h"
-#include "tests/TestSupport.h"
+#include "tests/support/QZFixtures.h"
+#include "tests/support/TempFiles.h"
 #include "viewer/core/SceneStats.h"
 #include "viewer/core/Trajectory.h"
 

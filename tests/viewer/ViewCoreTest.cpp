@@ -1,5 +1,5 @@
 #include "common/Errors.h"
-#include "tests/TestSupport.h"
+#include "tests/support/TempFiles.h"
 #include "viewer/core/Camera.h"
 #include "viewer/core/Legend.h"
 #include "viewer/core/Palette.h"
