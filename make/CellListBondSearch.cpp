@@ -1,5 +1,7 @@
 #include "make/CellListBondSearch.h"
 
+#include "make/CalcBondFastGrade.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -95,13 +97,13 @@ void CellListBondSearch::addCandidate(int j, const TAtomRecord& first, int k, co
 
 // Applies the pair test to the queued candidates and keeps the bonded pairs.
 // The tests run apart from the search for candidates: in a loop of their own
-// the slow x87 steps of one test overlap those of the next, where tests
-// interleaved with the search's branches wait for each of them (measured:
-// the whole search almost three times faster).
+// the steps of one test overlap those of the next, where tests interleaved
+// with the search's branches wait for each of them.
 void CellListBondSearch::testCandidates(const BondPass& pass, const RegionSizes& region)
 {
+    const FastBondGrade bondGrade(region, pass.length);
     for (const Candidate& c : candidates_) {
-        if (const std::optional<int> grade = BondGrade(c.first, c.second, region, pass.length))
+        if (const std::optional<int> grade = bondGrade(c.first, c.second))
             found_.push_back({c.j, c.k, *grade});
     }
     candidates_.clear();
