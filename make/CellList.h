@@ -33,15 +33,21 @@ public:
 
     Place locate(const TAtomRecord& atom) const;
 
+    // Layers of cells along z.
+    int layers() const { return axes_[2].cells; }
+    // The binned molecules in the layers before `layer`.
+    std::size_t moleculesBefore(int layer) const { return cellStart_[cellIndex(0, 0, layer)]; }
+
     // Calls visit(index, molecule, first atom, place) for every binned
-    // molecule, cell by cell, so that neighbouring molecules follow each
-    // other, until a visit returns false. False when a visit did. The index
-    // counts the molecules in this order.
+    // molecule in layers [firstLayer, endLayer), cell by cell, so that
+    // neighbouring molecules follow each other, until a visit returns false.
+    // False when a visit did. The index counts the molecules in this order
+    // from the first layer on.
     template <class Visit>
-    bool forEachMolecule(Visit&& visit) const
+    bool forEachMolecule(int firstLayer, int endLayer, Visit&& visit) const
     {
-        std::size_t i = 0;
-        for (int cz = 0; cz < axes_[2].cells; ++cz) {
+        std::size_t i = moleculesBefore(firstLayer);
+        for (int cz = firstLayer; cz < endLayer; ++cz) {
             for (int cy = 0; cy < axes_[1].cells; ++cy) {
                 for (int cx = 0; cx < axes_[0].cells; ++cx) {
                     for (const std::size_t end = cellStart_[cellIndex(cx, cy, cz) + 1]; i < end; ++i) {
