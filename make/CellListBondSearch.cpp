@@ -175,17 +175,13 @@ bool CellListBondSearch::collectBlock(const BondPass& pass, const RegionSizes& r
     };
     bool withinLimit = false;
     if (pass.withinGroup()) {
-        withinLimit = partners_.forEachMolecule(firstLayer, endLayer, [&](std::size_t index, int m,
-                                                                          const TAtomRecord& atom,
-                                                                          const CellList::Place& place) {
-            partners_.forEachNearAfter(index, place, [&](int n, const TAtomRecord& other) {
-                if (m < n)
-                    candidates.push_back({m, n, atom, other});
-                else
-                    candidates.push_back({n, m, other, atom});
-            });
-            return testBatch();
-        });
+        withinLimit = partners_.forEachPairAfter(
+            firstLayer, endLayer,
+            [&](int m, const TAtomRecord& atom, int n, const TAtomRecord& other) {
+                const bool inOrder = m < n;
+                candidates.push_back({inOrder ? m : n, inOrder ? n : m, inOrder ? atom : other, inOrder ? other : atom});
+            },
+            testBatch);
     } else {
         withinLimit = walk_.forEachMolecule(firstLayer, endLayer, [&](std::size_t, int j, const TAtomRecord& atom,
                                                                       const CellList::Place& place) {
