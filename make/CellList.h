@@ -232,12 +232,16 @@ private:
     void scan(std::size_t first, std::size_t last, double px, double py, double pz, int firstMolecule,
               Visit& visit) const
     {
+        // Local copies: the visits write to memory, which the compiler
+        // cannot tell apart from these members.
+        const double reachSquared = reachSquared_;
+        const Binned* const binned = binned_.data();
         for (std::size_t i = first; i < last; ++i) {
-            const Binned& k = binned_[i];
+            const Binned& k = binned[i];
             const double dx = px - k.x;
             const double dy = py - k.y;
             const double dz = pz - k.z;
-            if (dx * dx + dy * dy + dz * dz <= reachSquared_ && k.molecule >= firstMolecule)
+            if (dx * dx + dy * dy + dz * dz <= reachSquared && k.molecule >= firstMolecule)
                 visit(k.molecule, k.atom());
         }
     }
