@@ -3,7 +3,7 @@
 // in the radio group, with the two dialogs that picking scenes and picking
 // molecules ask.
 #include "common/RunContext.h"
-#include "fileops/FileOpFrame.h"
+#include "runframe/RunFrame.h"
 
 namespace rv::ui {
 

@@ -2,7 +2,7 @@
 
 #include "app/OpenDialog.h"
 #include "common/Paths.h"
-#include "dialogs/PlacedControls.h"
+#include "qtsupport/PlacedControls.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

@@ -3,7 +3,7 @@
 // input fields, the output field and "Run". The page keeps its fields'
 // rules; "Run" is the main window's, which runs the selected operation.
 #include "app/DefaultButtonPage.h"
-#include "fileops/FileOpFrame.h"
+#include "runframe/RunFrame.h"
 
 class QButtonGroup;
 class QGroupBox;

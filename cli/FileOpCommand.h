@@ -3,7 +3,7 @@
 // -o OUTPUT, --quiet (and --open where the output is handed to the desktop).
 #include "cli/Commands.h"
 #include "cli/RunCommand.h"
-#include "fileops/FileOpFrame.h"
+#include "runframe/RunFrame.h"
 
 #include <functional>
 #include <memory>
