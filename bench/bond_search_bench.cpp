@@ -1,11 +1,14 @@
 // Time of one scene's bond search with one bond length of 2.0 at a number
 // density of 0.1, all molecules in the first group (the pass that also
-// counts bonds), through cell lists and, for scale, through all pairs.
+// counts bonds), through cell lists (on one thread, and at 10^6 molecules
+// on 2 and on all threads) and, for scale, through all pairs.
 #include "bench/RandomScene.h"
 #include "make/CalcBond.h"
 #include "make/CellListBondSearch.h"
 
 #include <benchmark/benchmark.h>
+
+#include <thread>
 
 namespace {
 
@@ -33,11 +36,22 @@ void RunBondSearch(benchmark::State& state, Search search)
     state.counters["bonds"] = static_cast<double>(found);
 }
 
-void CellLists(benchmark::State& state)
+void SearchThroughCells(benchmark::State& state, int threads)
 {
-    CellListBondSearch cells;  // reused from scene to scene, as in a Make run
+    CellListBondSearch cells(threads);  // reused from scene to scene, as in a Make run
     RunBondSearch(state, [&](const MoleculeGroups& g, const RegionSizes& r, std::span<TAtomRecord> a,
                              std::span<TBondRecord> b) { return CalcBond(g, r, Lengths, a, b, cells); });
+}
+
+void CellLists(benchmark::State& state)
+{
+    SearchThroughCells(state, 1);
+}
+
+// The second argument is the number of threads.
+void SplitCellLists(benchmark::State& state)
+{
+    SearchThroughCells(state, static_cast<int>(state.range(1)));
 }
 
 void AllPairs(benchmark::State& state)
@@ -47,6 +61,15 @@ void AllPairs(benchmark::State& state)
 }
 
 BENCHMARK(CellLists)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+// Split over blocks of cells on 2 threads and on one a core: wall time counts.
+BENCHMARK(SplitCellLists)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        b->Args({1'000'000, 2});
+        if (const long cores = std::thread::hardware_concurrency(); cores > 2)
+            b->Args({1'000'000, cores});
+    })
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(AllPairs)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -33,15 +33,21 @@ public:
 
     Place locate(const TAtomRecord& atom) const;
 
+    // Layers of cells along z.
+    int layers() const { return axes_[2].cells; }
+    // The binned molecules in the layers before `layer`.
+    std::size_t moleculesBefore(int layer) const { return cellStart_[cellIndex(0, 0, layer)]; }
+
     // Calls visit(index, molecule, first atom, place) for every binned
-    // molecule, cell by cell, so that neighbouring molecules follow each
-    // other, until a visit returns false. False when a visit did. The index
-    // counts the molecules in this order.
+    // molecule in layers [firstLayer, endLayer), cell by cell, so that
+    // neighbouring molecules follow each other, until a visit returns false.
+    // False when a visit did. The index counts the molecules in this order
+    // from the first layer on.
     template <class Visit>
-    bool forEachMolecule(Visit&& visit) const
+    bool forEachMolecule(int firstLayer, int endLayer, Visit&& visit) const
     {
-        std::size_t i = 0;
-        for (int cz = 0; cz < axes_[2].cells; ++cz) {
+        std::size_t i = moleculesBefore(firstLayer);
+        for (int cz = firstLayer; cz < endLayer; ++cz) {
             for (int cy = 0; cy < axes_[1].cells; ++cy) {
                 for (int cx = 0; cx < axes_[0].cells; ++cx) {
                     for (const std::size_t end = cellStart_[cellIndex(cx, cy, cz) + 1]; i < end; ++i) {
@@ -72,30 +78,48 @@ public:
         }
     }
 
-    // The same for the binned molecule at `index` (of forEachMolecule) and
-    // its place, but only for the molecules that follow it: those in later
-    // cells of the 13 around it that come after its own in a fixed order, and
-    // those after it in its own cell. Walking every molecule so meets every
-    // pair once.
-    template <class Visit>
-    void forEachNearAfter(std::size_t index, const Place& place, Visit&& visit) const
+    // Calls visit(m, first atom of m, n, first atom of n) once for every
+    // pair of binned molecules that may lie within reach, where m lies in
+    // layers [firstLayer, endLayer) and n in m's cell after m or in a later
+    // one of the 13 cells around it in a fixed order: walking all layers
+    // meets every pair once. After the molecules of each cell it stops when
+    // more() returns false; false when it did.
+    template <class Visit, class More>
+    bool forEachPairAfter(int firstLayer, int endLayer, Visit&& visit, More&& more) const
     {
-        const Neighbours ny = neighbours(1, place.cy, place.y);
-        const Neighbours nz = neighbours(2, place.cz, place.z);
-        const RowRuns runs = rowRuns(place.cx, place.x);
-        for (int b = 0; b < 3; ++b)
-            scanRow(cellIndex(0, ny.cell[b], nz.cell[2]), runs, ny.place[b], nz.place[2], 0, visit);
-        scanRow(cellIndex(0, ny.cell[2], place.cz), runs, ny.place[2], place.z, 0, visit);
-        // Along x: the rest of its own cell, and the next cell.
-        const std::size_t row = cellIndex(0, place.cy, place.cz);
-        const int next = place.cx + 1;
-        if (next < axes_[0].cells) {
-            scan(index + 1, cellStart_[row + static_cast<std::size_t>(next) + 1], place.x, place.y, place.z, 0, visit);
-        } else {
-            scan(index + 1, cellStart_[row + static_cast<std::size_t>(place.cx) + 1], place.x, place.y, place.z, 0,
-                 visit);
-            scan(cellStart_[row], cellStart_[row + 1], place.x - axes_[0].size, place.y, place.z, 0, visit);
+        const Axis& ax = axes_[0];
+        for (int cz = firstLayer; cz < endLayer; ++cz) {
+            const Neighbours nz = neighbours(2, cz, 0);
+            for (int cy = 0; cy < axes_[1].cells; ++cy) {
+                const Neighbours ny = neighbours(1, cy, 0);
+                const std::size_t row = cellIndex(0, cy, cz);
+                for (int cx = 0; cx < ax.cells; ++cx) {
+                    const std::size_t cell = row + static_cast<std::size_t>(cx);
+                    const std::size_t end = cellStart_[cell + 1];
+                    if (cellStart_[cell] == end)
+                        continue;
+                    const LaterCells later = laterCells(cx, ny, nz);
+                    // Along x: the rest of its own cell and the next cell,
+                    // which lie side by side unless the next is across the boundary.
+                    const bool wraps = cx + 1 == ax.cells;
+                    const std::size_t nextEnd = wraps ? end : cellStart_[cell + 2];
+                    for (std::size_t i = cellStart_[cell]; i < end; ++i) {
+                        const Binned& b = binned_[i];
+                        const auto visitPair = [&](int n, const TAtomRecord& atom) {
+                            visit(b.molecule, b.atom(), n, atom);
+                        };
+                        scan(i + 1, nextEnd, b.x, b.y, b.z, 0, visitPair);
+                        if (wraps)
+                            scan(cellStart_[row], cellStart_[row + 1], b.x - ax.size, b.y, b.z, 0, visitPair);
+                        for (const CellRun& run : std::span(later.runs.data(), later.count))
+                            scan(run.first, run.last, b.x + run.x, b.y + run.y, b.z + run.z, 0, visitPair);
+                    }
+                    if (!more())
+                        return false;
+                }
+            }
         }
+        return true;
     }
 
 private:
@@ -162,6 +186,40 @@ private:
         return {1, {c - 1, 0}, {c + 1, 0}, {place, 0}};
     }
 
+    // Binned molecules [first, last) and the shift of a place that brings it
+    // beside them across the region's boundaries.
+    struct CellRun {
+        std::size_t first, last;
+        double x, y, z;
+    };
+
+    // The 12 cells around a cell that come after it, other than the next one
+    // along x: the 9 of the next layer along z and the 3 of the next row
+    // along y, as runs of cells side by side.
+    struct LaterCells {
+        std::array<CellRun, 8> runs;
+        std::size_t count = 0;
+    };
+
+    // `ny` and `nz` are neighbours() of the cell's row and layer for the place 0.
+    LaterCells laterCells(int cx, const Neighbours& ny, const Neighbours& nz) const
+    {
+        LaterCells later;
+        const RowRuns runs = rowRuns(cx, 0);
+        const auto addRow = [&](int cy, int cz, double y, double z) {
+            const std::size_t row = cellIndex(0, cy, cz);
+            for (int r = 0; r < runs.count; ++r) {
+                later.runs[later.count++] = {cellStart_[row + static_cast<std::size_t>(runs.first[r])],
+                                             cellStart_[row + static_cast<std::size_t>(runs.last[r]) + 1],
+                                             runs.place[r], y, z};
+            }
+        };
+        for (int b = 0; b < 3; ++b)
+            addRow(ny.cell[b], nz.cell[2], ny.place[b], nz.place[2]);
+        addRow(ny.cell[2], nz.cell[1], ny.place[2], 0);
+        return later;
+    }
+
     std::size_t cellIndex(int cx, int cy, int cz) const
     {
         return (static_cast<std::size_t>(cz) * static_cast<std::size_t>(axes_[1].cells) +
@@ -174,12 +232,16 @@ private:
     void scan(std::size_t first, std::size_t last, double px, double py, double pz, int firstMolecule,
               Visit& visit) const
     {
+        // Local copies: the visits write to memory, which the compiler
+        // cannot tell apart from these members.
+        const double reachSquared = reachSquared_;
+        const Binned* const binned = binned_.data();
         for (std::size_t i = first; i < last; ++i) {
-            const Binned& k = binned_[i];
+            const Binned& k = binned[i];
             const double dx = px - k.x;
             const double dy = py - k.y;
             const double dz = pz - k.z;
-            if (dx * dx + dy * dy + dz * dz <= reachSquared_ && k.molecule >= firstMolecule)
+            if (dx * dx + dy * dy + dz * dz <= reachSquared && k.molecule >= firstMolecule)
                 visit(k.molecule, k.atom());
         }
     }

@@ -1,9 +1,13 @@
 #include "make/CellListBondSearch.h"
 
+#include "make/CalcBondFastGrade.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <numeric>
+#include <thread>
+#include <utility>
 
 namespace rv {
 namespace {
@@ -61,7 +65,39 @@ void SortPairs(std::vector<BondedPair>& pairs, std::vector<BondedPair>& scratch,
     }
 }
 
+// Tests the queued candidates and keeps the bonded pairs. The tests run
+// apart from the search for candidates: in a loop of their own the steps of
+// one test overlap those of the next, where tests interleaved with the
+// search's branches wait for each of them.
+template <class Candidate>
+void TestCandidates(const FastBondGrade& bondGrade, std::vector<Candidate>& candidates, std::vector<BondedPair>& found)
+{
+    for (const Candidate& c : candidates) {
+        if (const std::optional<int> grade = bondGrade(c.first, c.second))
+            found.push_back({c.j, c.k, *grade});
+    }
+    candidates.clear();
+}
+
+// The first layer of each of `blocks` blocks of about as many molecules,
+// and the end of the last.
+std::vector<int> BlockLayers(const CellList& cells, int blocks)
+{
+    const std::size_t molecules = cells.moleculesBefore(cells.layers());
+    std::vector<int> first(static_cast<std::size_t>(blocks) + 1, cells.layers());
+    int layer = 0;
+    for (int b = 0; b < blocks; ++b) {
+        const std::size_t share = molecules * static_cast<std::size_t>(b) / static_cast<std::size_t>(blocks);
+        while (layer < cells.layers() && cells.moleculesBefore(layer) < share)
+            ++layer;
+        first[static_cast<std::size_t>(b)] = layer;
+    }
+    return first;
+}
+
 } // namespace
+
+CellListBondSearch::CellListBondSearch(int threads) : blocks_(static_cast<std::size_t>(std::max(threads, 1))) {}
 
 bool CellListBondSearch::prepare(const BondPass& pass, const RegionSizes& region)
 {
@@ -87,72 +123,88 @@ bool CellListBondSearch::search(const BondPass& pass, const RegionSizes& region,
     return searchInOrder(pass, region, fill);
 }
 
-// Queues the pair j < k for its pair test.
-void CellListBondSearch::addCandidate(int j, const TAtomRecord& first, int k, const TAtomRecord& second)
-{
-    candidates_.push_back({j, k, first, second});
-}
-
-// Applies the pair test to the queued candidates and keeps the bonded pairs.
-// The tests run apart from the search for candidates: in a loop of their own
-// the slow x87 steps of one test overlap those of the next, where tests
-// interleaved with the search's branches wait for each of them (measured:
-// the whole search almost three times faster).
-void CellListBondSearch::testCandidates(const BondPass& pass, const RegionSizes& region)
-{
-    for (const Candidate& c : candidates_) {
-        if (const std::optional<int> grade = BondGrade(c.first, c.second, region, pass.length))
-            found_.push_back({c.j, c.k, *grade});
-    }
-    candidates_.clear();
-}
-
-// Finds every bonded pair, walking the molecules cell by cell so that the
-// neighbouring cells stay in the cache. Within a group each pair is met
-// once, from whichever molecule the walk reaches first. False as soon as more
-// than `limit` pairs are found.
+// Finds every bonded pair, each block of layers on a thread of its own, and
+// gathers them in found_ in no particular order. False when more than
+// `limit` pairs are found.
 bool CellListBondSearch::collectByCell(const BondPass& pass, const RegionSizes& region, std::size_t limit)
 {
+    const CellList& walked = pass.withinGroup() ? partners_ : walk_;
+    const std::vector<int> layers = BlockLayers(walked, static_cast<int>(blocks_.size()));
+    std::vector<char> withinLimit(blocks_.size(), false);
+    const auto collect = [&](std::size_t b) {
+        try {
+            withinLimit[b] = collectBlock(pass, region, limit, layers[b], layers[b + 1], blocks_[b]);
+        } catch (...) {
+            blocks_[b].error = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t b = 1; b < blocks_.size(); ++b)
+            threads.emplace_back(collect, b);
+        collect(0);
+    }
     found_.clear();
-    candidates_.clear();
+    bool fits = true;
+    for (std::size_t b = 0; b < blocks_.size(); ++b) {
+        Block& block = blocks_[b];
+        if (block.error)
+            std::rethrow_exception(std::exchange(block.error, nullptr));
+        fits = fits && withinLimit[b];
+        found_.insert(found_.end(), block.found.begin(), block.found.end());
+    }
+    return fits && found_.size() <= limit;
+}
+
+// Finds the bonded pairs whose walk starts in layers [firstLayer, endLayer),
+// walking the molecules cell by cell so that the neighbouring cells stay in
+// the cache. Within a group each pair is met once, from whichever molecule
+// the walk reaches first. False as soon as more than `limit` pairs are found.
+bool CellListBondSearch::collectBlock(const BondPass& pass, const RegionSizes& region, std::size_t limit,
+                                      int firstLayer, int endLayer, Block& block) const
+{
+    const FastBondGrade bondGrade(region, pass.length);
+    std::vector<Candidate>& candidates = block.candidates;
+    std::vector<BondedPair>& found = block.found;
+    found.clear();
+    candidates.clear();
     const auto testBatch = [&] {
-        if (candidates_.size() >= CandidateBatch)
-            testCandidates(pass, region);
-        return found_.size() <= limit;
+        if (candidates.size() >= CandidateBatch)
+            TestCandidates(bondGrade, candidates, found);
+        return found.size() <= limit;
     };
     bool withinLimit = false;
     if (pass.withinGroup()) {
-        withinLimit = partners_.forEachMolecule([&](std::size_t index, int m, const TAtomRecord& atom,
-                                                    const CellList::Place& place) {
-            partners_.forEachNearAfter(index, place, [&](int n, const TAtomRecord& other) {
-                if (m < n)
-                    addCandidate(m, atom, n, other);
-                else
-                    addCandidate(n, other, m, atom);
-            });
-            return testBatch();
-        });
+        withinLimit = partners_.forEachPairAfter(
+            firstLayer, endLayer,
+            [&](int m, const TAtomRecord& atom, int n, const TAtomRecord& other) {
+                const bool inOrder = m < n;
+                candidates.push_back({inOrder ? m : n, inOrder ? n : m, inOrder ? atom : other, inOrder ? other : atom});
+            },
+            testBatch);
     } else {
-        withinLimit = walk_.forEachMolecule([&](std::size_t, int j, const TAtomRecord& atom,
-                                                const CellList::Place& place) {
+        withinLimit = walk_.forEachMolecule(firstLayer, endLayer, [&](std::size_t, int j, const TAtomRecord& atom,
+                                                                      const CellList::Place& place) {
             partners_.forEachNear(place, pass.kBegin,
-                                  [&](int k, const TAtomRecord& partner) { addCandidate(j, atom, k, partner); });
+                                  [&](int k, const TAtomRecord& partner) { candidates.push_back({j, k, atom, partner}); });
             return testBatch();
         });
     }
-    testCandidates(pass, region);
-    return withinLimit && found_.size() <= limit;
+    TestCandidates(bondGrade, candidates, found);
+    return withinLimit && found.size() <= limit;
 }
 
 bool CellListBondSearch::searchInOrder(const BondPass& pass, const RegionSizes& region, BondRecordFill& fill)
 {
+    const FastBondGrade bondGrade(region, pass.length);
+    std::vector<Candidate>& candidates = blocks_.front().candidates;
     for (int j = pass.jBegin; j < pass.jEnd; ++j) {
         const TAtomRecord& atom = fill.firstAtom(j);
         const int firstPartner = std::max(pass.kBegin, j + 1);
         found_.clear();
         partners_.forEachNear(partners_.locate(atom), firstPartner,
-                              [&](int k, const TAtomRecord& partner) { addCandidate(j, atom, k, partner); });
-        testCandidates(pass, region);
+                              [&](int k, const TAtomRecord& partner) { candidates.push_back({j, k, atom, partner}); });
+        TestCandidates(bondGrade, candidates, found_);
         SortByPartner(found_.begin(), found_.end());
         if (!emit(pass, fill))
             return false;

@@ -1,15 +1,22 @@
 #pragma once
 // A bond pass whose candidate pairs come from cell lists, with the memory it
 // reuses from scene to scene: a Make run keeps one for all its scenes.
+// With more than one thread, blocks of cell layers are searched side by
+// side, each into a list of its own; put in order, the lists give the same
+// records as one thread.
 #include "make/CalcBondPasses.h"
 #include "make/CellList.h"
 
+#include <exception>
 #include <vector>
 
 namespace rv {
 
 class CellListBondSearch {
 public:
+    // `threads` 1 (or less) searches on the calling thread alone.
+    explicit CellListBondSearch(int threads = 1);
+
     // Lays out the cells for `pass`. False when cells cannot help: the
     // region is too small for three cells of the bond length along an axis
     // (or the length is not finite). The region's sizes must be positive and
@@ -36,15 +43,22 @@ private:
         TAtomRecord first, second;
     };
 
-    void addCandidate(int j, const TAtomRecord& first, int k, const TAtomRecord& second);
-    void testCandidates(const BondPass& pass, const RegionSizes& region);
+    // The pairs found in a block of layers, and its own candidate queue.
+    struct Block {
+        std::vector<Candidate> candidates;
+        std::vector<BondedPair> found;
+        std::exception_ptr error;
+    };
+
     bool collectByCell(const BondPass& pass, const RegionSizes& region, std::size_t limit);
+    bool collectBlock(const BondPass& pass, const RegionSizes& region, std::size_t limit, int firstLayer,
+                      int endLayer, Block& block) const;
     bool searchInOrder(const BondPass& pass, const RegionSizes& region, BondRecordFill& fill);
     bool emit(const BondPass& pass, BondRecordFill& fill) const;
 
     CellList partners_;  // the k molecules of a pass
     CellList walk_;      // the j molecules of a pass between groups, binned only for their order
-    std::vector<Candidate> candidates_;
+    std::vector<Block> blocks_;  // one a thread
     std::vector<BondedPair> found_;
     std::vector<BondedPair> scratch_;  // for putting found_ in order
     std::vector<BondCount> bondCounts_;

@@ -8,10 +8,23 @@ namespace rv {
 
 namespace {
 
-// Workers beyond the number of scenes would have nothing to do.
-int Workers(int threads, int scenes)
+// From this many molecules on, a scene's bond search is split over all the
+// threads, and two scenes are in flight: one is read while the other's bonds
+// are searched. Smaller scenes are searched one a thread, as many at once as
+// there are threads.
+constexpr int SplitSearchFrom = 100'000;
+
+bool SplitsSearch(int threads, const MoleculeGroups& groups)
 {
-    return threads <= 1 || scenes <= 1 ? 0 : std::min(threads, scenes);
+    return threads > 1 && groups.nMol >= SplitSearchFrom;
+}
+
+// Workers beyond the number of scenes would have nothing to do.
+int Workers(int threads, int scenes, const MoleculeGroups& groups)
+{
+    if (threads <= 1 || scenes <= 1)
+        return 0;
+    return std::min(SplitsSearch(threads, groups) ? 2 : threads, scenes);
 }
 
 std::size_t FirstGroupAtoms(const MoleculeGroups& groups)
@@ -23,14 +36,15 @@ std::size_t FirstGroupAtoms(const MoleculeGroups& groups)
 
 ScenePipeline::ScenePipeline(int threads, int scenes, const TQZHeader& h, const MoleculeGroups& groups,
                              SceneStages stages)
-    : stages_(std::move(stages)), scenes_(scenes), workers_(Workers(threads, scenes)),
+    : stages_(std::move(stages)), scenes_(scenes), workers_(Workers(threads, scenes, groups)),
       // Only scenes made apart from the scene before them inherit from it.
       carried_(workers_ > 0 ? FirstGroupAtoms(groups) : 0, workers_ > 0 ? static_cast<std::size_t>(h.NBond) : 0)
 {
     // One scene a worker; the scene handed over is one of them.
     for (int i = 0; i < std::max(workers_, 1); ++i)
         free_.push_back(&slots_.emplace_back(scenes > 0 ? h : TQZHeader{}));
-    cells_.resize(static_cast<std::size_t>(std::max(workers_, 1)));
+    for (int i = 0; i < std::max(workers_, 1); ++i)
+        cells_.emplace_back(SplitsSearch(threads, groups) ? threads : 1);
     if (workers_ == 0) {
         // One pair of buffers for the whole run: a first-group molecule
         // counts as bondless until a bond search says otherwise.

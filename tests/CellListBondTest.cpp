@@ -1,6 +1,7 @@
-// The bond search through cell lists against the all-pairs search: on many
-// random systems both must leave byte-identical bond tables and atom colours
-// and agree on the overflow, whatever the table size.
+// The bond search through cell lists, on one thread and on several, against
+// the all-pairs search: on many random systems all must leave byte-identical
+// bond tables and atom colours and agree on the overflow, whatever the table
+// size.
 #include "make/CalcBond.h"
 #include "make/CalcBondPasses.h"
 #include "make/CellListBondSearch.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <random>
@@ -202,25 +204,40 @@ std::vector<TBondRecord> LeftOverTable(Random& rng, std::size_t records)
     return table;
 }
 
-void ExpectSameAsAllPairs(const System& s, Random& rng, CellListBondSearch& cells)
+// A cell-list search on one thread and on several, each reused
+// throughout, as a Make run reuses it.
+struct ThreadedSearch {
+    explicit ThreadedSearch(int n) : threads(n), cells(n) {}
+    int threads;
+    CellListBondSearch cells;
+};
+
+void ExpectSameAsAllPairs(const System& s, Random& rng, std::deque<ThreadedSearch>& searches)
 {
     for (std::size_t records : TableSizes(s)) {
         SCOPED_TRACE(testing::Message() << "NBond " << records);
         const std::vector<TBondRecord> table = LeftOverTable(rng, records);
-        std::vector<TAtomRecord> plainAtoms = s.atoms, cellAtoms = s.atoms;
-        std::vector<TBondRecord> plainBonds = table, cellBonds = table;
+        std::vector<TAtomRecord> plainAtoms = s.atoms;
+        std::vector<TBondRecord> plainBonds = table;
         const BondTable plain = CalcBondAllPairs(s.groups, s.region, s.lengths, plainAtoms, plainBonds);
-        const BondTable withCells = CalcBond(s.groups, s.region, s.lengths, cellAtoms, cellBonds, cells);
-        ASSERT_EQ(withCells, plain);
-        ASSERT_EQ(cellBonds, plainBonds);
-        ASSERT_EQ(cellAtoms, plainAtoms);
+        for (ThreadedSearch& search : searches) {
+            SCOPED_TRACE(testing::Message() << search.threads << " threads");
+            std::vector<TAtomRecord> cellAtoms = s.atoms;
+            std::vector<TBondRecord> cellBonds = table;
+            const BondTable withCells = CalcBond(s.groups, s.region, s.lengths, cellAtoms, cellBonds, search.cells);
+            ASSERT_EQ(withCells, plain);
+            ASSERT_EQ(cellBonds, plainBonds);
+            ASSERT_EQ(cellAtoms, plainAtoms);
+        }
     }
 }
 
 TEST(CellListBondSearch, SameTablesColoursAndOverflowAsAllPairs)
 {
     Random rng(20240611);
-    CellListBondSearch cells;  // reused throughout, as a Make run reuses it
+    std::deque<ThreadedSearch> searches;
+    for (int threads : {1, 2, 4})
+        searches.emplace_back(threads);
     for (const Scenario& scenario : Scenarios()) {
         SCOPED_TRACE(scenario.name);
         for (int round = 0; round < 40; ++round) {
@@ -231,7 +248,7 @@ TEST(CellListBondSearch, SameTablesColoursAndOverflowAsAllPairs)
                 CellListBondSearch fresh;
                 EXPECT_TRUE(fresh.prepare(BondPasses(s.groups, s.lengths)[0], s.region));
             }
-            ExpectSameAsAllPairs(s, rng, cells);
+            ExpectSameAsAllPairs(s, rng, searches);
             if (HasFatalFailure())
                 return;
         }

@@ -35,9 +35,8 @@ struct RandomSystem {
     bool bondOnce = false;
     bool mask = false;
     bool qz16 = false;
+    double side = 12.0;  // of the cubic region
 };
-
-constexpr double Side = 12.0;
 
 std::string PositionText(const RandomSystem& sys)
 {
@@ -45,8 +44,8 @@ std::string PositionText(const RandomSystem& sys)
     const int atoms = (sys.nMol1 + sys.nMol2) * (sys.molType == 0 ? 1 : sys.molType);
     std::string text;
     for (int k = 1; k <= sys.nScene; ++k) {
-        const double reach = k == sys.denseScene ? Side / 3 : Side * (0.6 + 0.05 * k);
-        std::uniform_real_distribution<double> coordinate(0, std::min(reach, Side - 0.001));
+        const double reach = k == sys.denseScene ? sys.side / 3 : sys.side * (0.6 + 0.05 * k);
+        std::uniform_real_distribution<double> coordinate(0, std::min(reach, sys.side - 0.001));
         for (int a = 0; a < atoms; ++a)
             text += fmt::format("{:.3f} {:.3f} {:.3f}\n", coordinate(random), coordinate(random), coordinate(random));
     }
@@ -78,7 +77,7 @@ MakeInputs Inputs(const TempDir& dir, const RandomSystem& sys)
     in.nBond = std::to_string(sys.nBond);
     in.nScene = std::to_string(sys.nScene);
     in.vlx1 = in.vly1 = in.vlz1 = "0.000";
-    in.vlx2 = in.vly2 = in.vlz2 = fmt::format("{:.3f}", Side);
+    in.vlx2 = in.vly2 = in.vlz2 = fmt::format("{:.3f}", sys.side);
     in.time0 = "0.00";
     in.dt = "0.5";
     in.color = "6";
@@ -164,6 +163,19 @@ TEST(MakeQZThreads, RandomSystemsStoppedAtEveryKindOfStep)
         }
     }
     EXPECT_GT(overflows, 0) << "no system overflowed its bond table";
+}
+
+// Scenes of 100000 molecules have their bond searches split over the
+// threads, with two scenes in flight: the same file, overflow included.
+TEST(MakeQZThreads, LargeScenesSplitTheirBondSearches)
+{
+    TempDir dir;
+    RandomSystem sys{8, 1, 100'000, 0, 3, 30'000, 2};  // overflows in the dense scene 2
+    sys.side = 250;
+    const MakeInputs in = Inputs(dir, sys);
+    WriteText(in.posFile, PositionText(sys));
+    EXPECT_FALSE(ExpectSameOnAllThreads(in, 0).messages.empty()) << "the bond table did not overflow";
+    ExpectSameOnAllThreads(in, 1);
 }
 
 // Cut anywhere, an input ends inside some scene: the same message and the
