@@ -1,6 +1,7 @@
 #include "fileops/CombineQZFiles.h"
 
 #include "common/Errors.h"
+#include "fileops/FileOperationTable.h"
 #include "fileops/JoinedHeader.h"
 #include "qzformat/QZReader.h"
 #include "qzformat/QZWriter.h"
@@ -86,7 +87,8 @@ RunOutcome CombineQZFiles(const FileOpPaths& paths, const RunContext& ctx)
     output.writeHeader(combined);
     output.writeSizes(sizes);
 
-    const RunOutcome outcome = RunSceneLoop(output, ctx.progress, "Now combinig QZ...", combined.NScene, [&](int step) {
+    const std::string caption = CaptionOf(FileOperation::Combine);
+    const RunOutcome outcome = RunSceneLoop(output, ctx.progress, caption, combined.NScene, [&](int step) {
         if (step <= h1.NScene)
             input1.readScene(scene1.atoms, scene1.bonds);
         if (step <= h2.NScene) {

@@ -1,5 +1,6 @@
 #include "fileops/ConvertQZWidth.h"
 
+#include "fileops/FileOperationTable.h"
 #include "qzformat/QZReader.h"
 #include "qzformat/QZWriter.h"
 
@@ -22,7 +23,8 @@ RunOutcome ConvertQZWidth(const FileOpPaths& paths, const RunContext& ctx)
     output.writeHeader(header);
     output.writeSizes(sizes);
 
-    const RunOutcome outcome = RunSceneLoop(output, ctx.progress, "Now converting QZ...", header.NScene, [&](int) {
+    const std::string caption = CaptionOf(FileOperation::ConvertWidth);
+    const RunOutcome outcome = RunSceneLoop(output, ctx.progress, caption, header.NScene, [&](int) {
         input.readScene(scene.atoms, scene.bonds);
         output.writeScene(scene.atoms, scene.bonds);
     });

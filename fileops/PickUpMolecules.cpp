@@ -1,5 +1,6 @@
 #include "fileops/PickUpMolecules.h"
 
+#include "fileops/FileOperationTable.h"
 #include "fileops/MoleculeList.h"
 #include "qzformat/QZReader.h"
 #include "qzformat/QZWriter.h"
@@ -130,7 +131,8 @@ RunOutcome PickUpMolecules(const FileOpPaths& paths, const MoleculeDialog& dialo
     output.writeHeader(picked);
     output.writeSizes(sizes);
 
-    const RunOutcome outcome = RunSceneLoop(output, ctx.progress, "Now picking up molecules from QZ...", h.NScene, [&](int) {
+    const std::string caption = CaptionOf(FileOperation::PickUpMolecules);
+    const RunOutcome outcome = RunSceneLoop(output, ctx.progress, caption, h.NScene, [&](int) {
         input.readScene(scene.atoms, scene.bonds);
         auto out = keptAtoms.begin();
         for (const MoleculeRange& range : molecules.ranges())

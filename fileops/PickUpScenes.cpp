@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "common/TextToNumber.h"
+#include "fileops/FileOperationTable.h"
 #include "fileops/SceneTime.h"
 #include "qzformat/QZReader.h"
 #include "qzformat/QZWriter.h"
@@ -73,8 +74,8 @@ RunOutcome PickUpScenes(const FileOpPaths& paths, const SceneRangeDialog& dialog
             k <= skipped ? k : std::int64_t{range.step} * (range.from / range.step + k - skipped - 1);
         return DefaultPosition(reached, range.to);
     };
-    const RunOutcome outcome = RunSceneLoop(output, ctx.progress, "Now picking up scenes from QZ...", skipped + range.picked(),
-                                            position, [&](int k) {
+    const std::string caption = CaptionOf(FileOperation::PickUpScenes);
+    const RunOutcome outcome = RunSceneLoop(output, ctx.progress, caption, skipped + range.picked(), position, [&](int k) {
         if (k <= skipped) {
             input.skipScenes(1);
             return;
