@@ -39,7 +39,8 @@ void AddInputs(CLI::App& command, const FileOperationFacts& facts, FileOpArgs& a
     command.add_option("-o,--output", args.paths.output, "Output file")->required();
 }
 
-void AddQuestionOptions(CLI::App& command, FileOperation operation, FileOpArgs& args)
+// The dialogs' answers of picking scenes and molecules; connecting's treatment of unused bonds.
+void AddOperationOptions(CLI::App& command, FileOperation operation, FileOpArgs& args)
 {
     switch (operation) {
     case FileOperation::Connect:
@@ -102,7 +103,7 @@ void AddFileOpCommands(CLI::App& app, Action& action)
         CLI::App* command = app.add_subcommand(std::string(facts.command), std::string(facts.summary));
         AddInputs(*command, facts, *args);
         AddRunOptions(*command, args->options, facts.opensOutput);
-        AddQuestionOptions(*command, facts.operation, *args);
+        AddOperationOptions(*command, facts.operation, *args);
         command->callback([&facts, args, &action] {
             action = [&facts, args] {
                 if (RefuseEmptyPaths(PathArguments(facts, *args)))
