@@ -3,11 +3,11 @@
 #include "app/MainUnit.h"
 #include "app/MakeQZPage.h"
 #include "dialogs/EditSizeUnit.h"
-#include "dialogs/MessageBoxNotices.h"
 #include "dialogs/MolSelectUnit.h"
 #include "dialogs/ProgressUnit.h"
 #include "dialogs/SceneSelectUnit.h"
 #include "dialogs/WindowProgress.h"
+#include "qtsupport/MessageBoxNotices.h"
 #include "setup/ui/HeaderUnit.h"
 
 namespace rv::ui {

@@ -1,7 +1,7 @@
 #include "app/FileProcessPage.h"
 
 #include "app/OpenDialog.h"
-#include "dialogs/PlacedControls.h"
+#include "qtsupport/PlacedControls.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

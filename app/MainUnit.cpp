@@ -5,13 +5,13 @@
 #include "app/core/FileRouting.h"
 #include "common/Errors.h"
 #include "dialogs/EditSizeUnit.h"
-#include "dialogs/MessageBoxNotices.h"
 #include "dialogs/MolSelectUnit.h"
 #include "dialogs/SceneSelectUnit.h"
-#include "dialogs/WindowLook.h"
 #include "fileops/RunFileOperation.h"
 #include "make/MakePage.h"
 #include "make/MakeQZ.h"
+#include "qtsupport/MessageBoxNotices.h"
+#include "qtsupport/WindowLook.h"
 #include "setup/ui/HeaderUnit.h"
 
 #include <QAbstractButton>

@@ -1,8 +1,8 @@
 #include "app/MakeQZPage.h"
 
 #include "app/OpenDialog.h"
-#include "dialogs/MessageBoxNotices.h"
-#include "dialogs/PlacedControls.h"
+#include "qtsupport/MessageBoxNotices.h"
+#include "qtsupport/PlacedControls.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

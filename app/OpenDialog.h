@@ -2,7 +2,7 @@
 // The main window's one file-open dialog, shared by every "..." button of
 // both pages: the file types "Dat Files", "QZ Files" and "All Files", the
 // button's type selected and its field's text preset.
-#include "dialogs/FileDialogs.h"
+#include "qtsupport/FileDialogs.h"
 
 namespace rv::ui {
 

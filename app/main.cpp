@@ -4,9 +4,9 @@
 #include "app/AppIcon.h"
 #include "app/AppWindows.h"
 #include "app/MainUnit.h"
-#include "dialogs/DesktopServicesShell.h"
-#include "dialogs/FileDialogs.h"
-#include "dialogs/MessageBoxNotices.h"
+#include "qtsupport/DesktopServicesShell.h"
+#include "qtsupport/FileDialogs.h"
+#include "qtsupport/MessageBoxNotices.h"
 
 #include <QApplication>
 

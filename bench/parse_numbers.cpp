@@ -1,7 +1,7 @@
 // Reads every number of a position file with the Make run's reader and does
 // nothing else: the floor for the time of a Make run on the same file.
 // Usage: parse_numbers FILE
-#include "make/PosTextReader.h"
+#include "posfile/PosTextReader.h"
 
 #include <cstdio>
 

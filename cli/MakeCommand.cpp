@@ -4,12 +4,12 @@
 #include "cli/Commands.h"
 #include "cli/ImportOptions.h"
 #include "cli/RunCommand.h"
-#include "fileops/FileOpFrame.h"
 #include "import/OpenTrajectory.h"
 #include "import/TrajectorySceneSource.h"
 #include "make/MakePage.h"
-#include "make/PosHead.h"
 #include "make/MakeQZ.h"
+#include "posfile/PosHead.h"
+#include "runframe/RunFrame.h"
 #include "setup/SetupFile.h"
 
 #include <fmt/format.h>

@@ -2,7 +2,7 @@
 
 #include "dialogs/SizeGridView.h"
 #include "dialogs/SizeRowsModel.h"
-#include "dialogs/WindowLook.h"
+#include "qtsupport/WindowLook.h"
 
 #include <QHeaderView>
 

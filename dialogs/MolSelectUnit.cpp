@@ -1,8 +1,8 @@
 #include "dialogs/MolSelectUnit.h"
 
-#include "dialogs/PlacedControls.h"
-#include "dialogs/WindowLook.h"
 #include "fileops/MoleculeList.h"
+#include "qtsupport/PlacedControls.h"
+#include "qtsupport/WindowLook.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "dialogs/ProgressUnit.h"
 
-#include "dialogs/PlacedControls.h"
-#include "dialogs/WindowLook.h"
+#include "qtsupport/PlacedControls.h"
+#include "qtsupport/WindowLook.h"
 
 #include <QKeyEvent>
 #include <QProgressBar>

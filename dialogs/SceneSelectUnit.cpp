@@ -1,7 +1,7 @@
 #include "dialogs/SceneSelectUnit.h"
 
-#include "dialogs/PlacedControls.h"
-#include "dialogs/WindowLook.h"
+#include "qtsupport/PlacedControls.h"
+#include "qtsupport/WindowLook.h"
 
 #include <QLineEdit>
 #include <QPushButton>

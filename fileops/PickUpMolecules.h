@@ -1,7 +1,7 @@
 #pragma once
 #include "common/RunContext.h"
-#include "fileops/FileOpFrame.h"
 #include "qzformat/QZRecords.h"
+#include "runframe/RunFrame.h"
 
 #include <functional>
 #include <optional>

@@ -3,9 +3,9 @@
 #include "common/Errors.h"
 #include "common/TextToNumber.h"
 #include "fileops/FileOperationTable.h"
-#include "fileops/SceneTime.h"
 #include "qzformat/QZReader.h"
 #include "qzformat/QZWriter.h"
+#include "runframe/SceneTime.h"
 
 #include <fmt/format.h>
 

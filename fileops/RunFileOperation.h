@@ -2,10 +2,10 @@
 // Runs one of the six file operations by its row of the table, on the three
 // paths of the File Processing page (or qztool's arguments).
 #include "common/RunContext.h"
-#include "fileops/FileOpFrame.h"
 #include "fileops/FileOperationTable.h"
 #include "fileops/PickUpMolecules.h"
 #include "fileops/PickUpScenes.h"
+#include "runframe/RunFrame.h"
 
 namespace rv {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "common/RunContext.h"
-#include "fileops/FileOpFrame.h"
+#include "runframe/RunFrame.h"
 
 namespace rv {
 

@@ -4,10 +4,10 @@
 
 #include "common/Errors.h"
 #include "fileops/ConvertQZWidth.h"
-#include "fileops/FileOpFrame.h"
 #include "qzformat/QZFileInfo.h"
 #include "qzformat/QZReader.h"
 #include "qzformat/QZSceneFile.h"
+#include "runframe/RunFrame.h"
 
 #include <fstream>
 #include <vector>

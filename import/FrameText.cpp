@@ -1,7 +1,7 @@
 #include "import/FrameText.h"
 
 #include "common/Errors.h"
-#include "make/PosTextReader.h"
+#include "posfile/PosTextReader.h"
 
 #include <fmt/format.h>
 

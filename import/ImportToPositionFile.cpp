@@ -2,10 +2,10 @@
 
 #include "common/Errors.h"
 #include "common/OutputFile.h"
-#include "common/PrintableText.h"
 #include "common/Paths.h"
-#include "fileops/FileOpFrame.h"
+#include "common/PrintableText.h"
 #include "make/MakePage.h"
+#include "runframe/RunFrame.h"
 #include "setup/SetupFile.h"
 
 #include <fmt/format.h>

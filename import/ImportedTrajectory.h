@@ -5,7 +5,7 @@
 // file or the time step. It reads one frame ahead, so the time step between
 // frames is known before the first scene is handed on; memory holds two frames.
 #include "import/Trajectory.h"
-#include "make/PosHead.h"
+#include "posfile/PosHead.h"
 
 #include <array>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "import/LammpsDumpReader.h"
 
 #include "import/FrameText.h"
-#include "make/PosTextReader.h"
+#include "posfile/PosTextReader.h"
 
 #include <fmt/format.h>
 

@@ -2,7 +2,7 @@
 // The bond search of one scene: pairs of molecules closer than their bond
 // length fill the bond table, and first-group molecules are coloured by
 // their number of bonds within their group.
-#include "make/BondPairTest.h"
+#include "make/BondCriterion.h"
 #include "make/MoleculeGroups.h"
 #include "qzformat/QZRecords.h"
 

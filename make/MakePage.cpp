@@ -2,8 +2,8 @@
 
 #include "common/Paths.h"
 #include "common/TextToNumber.h"
-#include "make/FieldRules.h"
-#include "make/PosHead.h"
+#include "make/FixedNotation.h"
+#include "posfile/PosHead.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -250,7 +250,7 @@ void MakePage::PosFileEditChange()
         return;
     }
     preview_ = ReadPreviewLines(pos, PreviewLines);
-    ReadPosHeader(pos);
+    ApplyPositionHead(pos);
     // Whatever the head held: a file that opens can be made into a QZ file.
     setEnabled(MakeControl::MakeQZButton, true);
     setEnabled(MakeControl::EditSizeButton, true);
@@ -266,7 +266,7 @@ void MakePage::choosePosFile(const std::string& path)
 
 // Fills the head fields from the head by the layout, each through its rule.
 // A number that cannot be read leaves its fields at the reset values.
-void MakePage::ReadPosHeader(PosTextReader& pos)
+void MakePage::ApplyPositionHead(PosTextReader& pos)
 {
     takeHead(ReadPosHead(pos, layout_.header()));
 }

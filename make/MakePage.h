@@ -11,7 +11,7 @@
 // before stays.
 #include "common/RunContext.h"
 #include "make/MakeInputs.h"
-#include "make/PosHead.h"
+#include "posfile/PosHead.h"
 #include "setup/HeaderLayout.h"
 
 #include <array>
@@ -119,7 +119,7 @@ private:
 
     void runRule(MakeField field);
 
-    void ReadPosHeader(PosTextReader& pos);
+    void ApplyPositionHead(PosTextReader& pos);
     void writeHeadValue(const HeadValue& value);
     void writeRegionBounds(MakeField min, MakeField max, double size);
     void MolTypeEditChange();

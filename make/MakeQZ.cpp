@@ -3,16 +3,16 @@
 #include "common/Errors.h"
 #include "common/PrintableText.h"
 #include "common/TextToNumber.h"
-#include "fileops/FileOpFrame.h"
-#include "fileops/SceneTime.h"
 #include "make/CalcBond.h"
 #include "make/CellListBondSearch.h"
 #include "make/FillSizeTable.h"
-#include "make/PosHead.h"
 #include "make/ReadScene.h"
 #include "make/ScenePipeline.h"
 #include "make/SkipScene.h"
+#include "posfile/PosHead.h"
 #include "qzformat/QZWriter.h"
+#include "runframe/RunFrame.h"
+#include "runframe/SceneTime.h"
 
 #include <fmt/format.h>
 

@@ -2,7 +2,7 @@
 // Scenes that reach a Make run from somewhere other than the position file's
 // text: a trajectory reader hands its frames straight to the run.
 #include "make/MoleculeGroups.h"
-#include "make/PosTextReader.h"
+#include "posfile/PosTextReader.h"
 #include "qzformat/QZRecords.h"
 
 #include <span>

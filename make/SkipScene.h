@@ -2,7 +2,7 @@
 // Passing over a scene of a position file without converting it, with the
 // mask file kept in step: a run that makes only later scenes starts here.
 #include "make/MoleculeGroups.h"
-#include "make/PosTextReader.h"
+#include "posfile/PosTextReader.h"
 
 namespace rv {
 

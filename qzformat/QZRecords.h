@@ -39,10 +39,6 @@ struct TBondRecord {
     bool operator==(const TBondRecord&) const = default;
 };
 
-struct TSizeEntry {
-    double Size = 1.0;
-};
-
 // Sizes in bytes of the fixed parts of a file.
 inline constexpr int SignatureBytes = 32;
 int HeaderBytes(QZWidth width);

@@ -1,6 +1,6 @@
 #include "setup/HeaderLayout.h"
 
-#include "setup/IgnoringCase.h"
+#include "common/FileExtension.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 // Every change that must make the Make page read the head again calls the
 // refresh handler (the owner installs it); changes that need no re-read do not.
 // The NonHeader list starts as the twelve HeaderItems in their order.
-#include "make/PosHead.h"
+#include "posfile/PosHead.h"
 
 #include <functional>
 #include <string>

@@ -1,9 +1,9 @@
 #include "setup/SetupFile.h"
 
 #include "common/Errors.h"
+#include "common/FileExtension.h"
 #include "common/Paths.h"
 #include "make/MakePage.h"
-#include "setup/IgnoringCase.h"
 
 #include <fmt/format.h>
 

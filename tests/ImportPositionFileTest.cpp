@@ -6,7 +6,7 @@
 #include "common/Errors.h"
 #include "import/ImportToPositionFile.h"
 #include "make/MakePage.h"
-#include "make/PosHead.h"
+#include "posfile/PosHead.h"
 #include "setup/SetupFile.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "make/MakePage.h"
 
 #include "common/Errors.h"
-#include "make/FieldRules.h"
+#include "make/FixedNotation.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

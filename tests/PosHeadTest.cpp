@@ -1,5 +1,5 @@
 // Reading a position file's head by a header layout.
-#include "make/PosHead.h"
+#include "posfile/PosHead.h"
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The position-file reader parses numbers in place in its buffer: words that
 // run past the buffer's end, or that start like a number and go on, must
 // still read as whole words.
-#include "make/PosTextReader.h"
+#include "posfile/PosTextReader.h"
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>

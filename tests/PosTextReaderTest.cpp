@@ -1,7 +1,7 @@
 // The position-file reader: its number grammar, white space, buffer
 // boundaries, the failed state and the head preview's lines.
-#include "make/PosHead.h"
-#include "make/PosTextReader.h"
+#include "posfile/PosHead.h"
+#include "posfile/PosTextReader.h"
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // what an older file's owner chose, and never claims more than reached the disk.
 #include "common/Errors.h"
 #include "common/PrintableText.h"
-#include "fileops/FileOpFrame.h"
 #include "qzformat/QZFileInfo.h"
 #include "qzformat/QZReader.h"
 #include "qzformat/QZWriter.h"
+#include "runframe/RunFrame.h"
 #include "tests/TestSupport.h"
 
 #include <gtest/gtest.h>

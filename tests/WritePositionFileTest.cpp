@@ -1,7 +1,7 @@
 #include "common/Errors.h"
 #include "fileops/WritePositionFile.h"
-#include "make/PosHead.h"
 #include "make/ReadScene.h"
+#include "posfile/PosHead.h"
 #include "tests/QZFixtures.h"
 
 #include <gtest/gtest.h>

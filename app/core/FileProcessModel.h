@@ -6,8 +6,8 @@
 //
 // A field's rule runs only when its text really changes, whether typed or
 // set by a drop.
-#include "fileops/FileOpFrame.h"
 #include "fileops/FileOperationTable.h"
+#include "runframe/RunFrame.h"
 
 #include <array>
 #include <functional>

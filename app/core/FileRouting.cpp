@@ -1,8 +1,8 @@
 #include "app/core/FileRouting.h"
 
+#include "common/FileExtension.h"
 #include "common/Paths.h"
 #include "make/MakePage.h"
-#include "setup/IgnoringCase.h"
 
 namespace rv {
 namespace {

@@ -1,11 +1,11 @@
 #include "setup/ui/HeaderUnit.h"
 
 #include "app/core/FileRouting.h"
-#include "dialogs/FileDialogs.h"
-#include "dialogs/MessageBoxNotices.h"
-#include "dialogs/PlacedControls.h"
-#include "dialogs/WindowLook.h"
 #include "make/MakePage.h"
+#include "qtsupport/FileDialogs.h"
+#include "qtsupport/MessageBoxNotices.h"
+#include "qtsupport/PlacedControls.h"
+#include "qtsupport/WindowLook.h"
 #include "setup/SetupFile.h"
 #include "setup/ui/LayoutListBox.h"
 

@@ -2,16 +2,16 @@
 // window, the scene and molecule dialogs, and the Qt side of the message
 // boxes, file dialogs and desktop opening.
 #include "common/Errors.h"
-#include "dialogs/DesktopServicesShell.h"
 #include "dialogs/EditSizeUnit.h"
-#include "dialogs/FileDialogs.h"
-#include "dialogs/MessageBoxNotices.h"
 #include "dialogs/MolSelectUnit.h"
 #include "dialogs/ProgressUnit.h"
 #include "dialogs/SceneSelectUnit.h"
 #include "dialogs/SizeGridView.h"
 #include "dialogs/WindowProgress.h"
-#include "fileops/FileOpFrame.h"
+#include "qtsupport/DesktopServicesShell.h"
+#include "qtsupport/FileDialogs.h"
+#include "qtsupport/MessageBoxNotices.h"
+#include "runframe/RunFrame.h"
 #include "tests/gui/GuiTestSupport.h"
 
 #include <QApplication>

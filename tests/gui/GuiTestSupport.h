@@ -8,7 +8,7 @@
 #include "app/MakeQZPage.h"
 #include "common/RunContext.h"
 #include "dialogs/EditSizeUnit.h"
-#include "dialogs/FileDialogs.h"
+#include "qtsupport/FileDialogs.h"
 #include "setup/ui/HeaderUnit.h"
 #include "setup/ui/LayoutListBox.h"
 

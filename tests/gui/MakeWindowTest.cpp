@@ -2,8 +2,8 @@
 // pressing keys; its places and defaults, its rules shown through the
 // model, the windows beside it and the Make QZ run.
 #include "dialogs/ProgressUnit.h"
-#include "dialogs/WindowLook.h"
 #include "dialogs/WindowProgress.h"
+#include "qtsupport/WindowLook.h"
 #include "qzformat/QZReader.h"
 #include "tests/gui/GuiTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "fileops/FileOpFrame.h"
+#include "runframe/RunFrame.h"
 
 #include "common/Errors.h"
 #include "common/Paths.h"

@@ -1,4 +1,4 @@
-#include "dialogs/WindowLook.h"
+#include "qtsupport/WindowLook.h"
 
 #include <QFontMetrics>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "make/PosTextReader.h"
+#include "posfile/PosTextReader.h"
 
 #include <fast_float/fast_float.h>
 #include <fmt/format.h>

@@ -1,4 +1,4 @@
-#include "make/FieldRules.h"
+#include "make/FixedNotation.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "dialogs/PlacedControls.h"
+#include "qtsupport/PlacedControls.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,5 +1,6 @@
 #pragma once
-// Setup files find their keys and header items letter case ignored.
+// File extensions, setup keys and header items are compared with letter case
+// ignored.
 #include <algorithm>
 #include <cctype>
 #include <string_view>

@@ -1,7 +1,7 @@
-#include "dialogs/MessageBoxNotices.h"
+#include "qtsupport/MessageBoxNotices.h"
 
 #include "common/FailureText.h"
-#include "dialogs/WindowLook.h"
+#include "qtsupport/WindowLook.h"
 
 #include <QMessageBox>
 

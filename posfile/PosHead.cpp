@@ -1,4 +1,4 @@
-#include "make/PosHead.h"
+#include "posfile/PosHead.h"
 
 #include "common/Errors.h"
 #include "common/PrintableText.h"

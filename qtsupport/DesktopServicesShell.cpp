@@ -1,4 +1,4 @@
-#include "dialogs/DesktopServicesShell.h"
+#include "qtsupport/DesktopServicesShell.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

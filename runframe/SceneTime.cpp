@@ -1,4 +1,4 @@
-#include "fileops/SceneTime.h"
+#include "runframe/SceneTime.h"
 
 namespace rv {
 

@@ -2,7 +2,7 @@
 // The head of a position file read by a header layout: one number per item,
 // in the order of the layout. Writing the values into the Make page's fields
 // is the page's business; a Make run reads the head only to stand at scene 1.
-#include "make/PosTextReader.h"
+#include "posfile/PosTextReader.h"
 
 #include <array>
 #include <string>

@@ -1,4 +1,4 @@
-#include "dialogs/FileDialogs.h"
+#include "qtsupport/FileDialogs.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
