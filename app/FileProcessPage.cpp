@@ -1,7 +1,6 @@
 #include "app/FileProcessPage.h"
 
 #include "app/OpenDialog.h"
-#include "common/Paths.h"
 #include "qtsupport/PlacedControls.h"
 
 #include <QButtonGroup>
@@ -19,23 +18,22 @@ TFileProcessTabSheet::TFileProcessTabSheet(FileDialogs& dialogs, QWidget* parent
     ProcessRadioGroup->setObjectName(QStringLiteral("ProcessRadioGroup"));
     ProcessRadioGroup->setGeometry(120, 20, 217, 140);
     ProcessButtons = new QButtonGroup(this);
-    const char* items[] = {"Connect continuous QZs", "Combine QZs",     "Pick up scenes from QZ",
-                           "Pick up molecules from QZ", "QZ to pos. file", "QZ16 <--> QZ32"};
-    for (int i = 0; i < static_cast<int>(std::size(items)); ++i) {
-        auto* item = new QRadioButton(QString::fromLatin1(items[i]), ProcessRadioGroup);
-        item->setGeometry(8, 8 + 21 * i, 200, 19);
-        ProcessButtons->addButton(item, i);
+    for (const FileOperationFacts& facts : FileOperationTable) {
+        const int row = static_cast<int>(facts.operation);
+        auto* item = new QRadioButton(QString::fromUtf8(facts.item.data(), static_cast<qsizetype>(facts.item.size())),
+                                      ProcessRadioGroup);
+        item->setGeometry(8, 8 + 21 * row, 200, 19);
+        ProcessButtons->addButton(item, row);
     }
-    ProcessButtons->button(0)->setChecked(true);
 
     PlaceLabel(this, QStringLiteral("Input File 1:"), 8, 204);
-    InputFile1Edit = PlaceField(this, QStringLiteral("InputFile1Edit"), {88, 200, 350, 23}, QString());
+    InputFile1Edit = placeField(FileProcessField::InputFile1, QStringLiteral("InputFile1Edit"), {88, 200, 350, 23});
     InputFile1Button = PlaceButton(this, QStringLiteral("InputFile1Button"), QStringLiteral("..."), {440, 199, 20, 25});
     PlaceLabel(this, QStringLiteral("Input File 2:"), 8, 254);
-    InputFile2Edit = PlaceField(this, QStringLiteral("InputFile2Edit"), {88, 250, 350, 23}, QString());
+    InputFile2Edit = placeField(FileProcessField::InputFile2, QStringLiteral("InputFile2Edit"), {88, 250, 350, 23});
     InputFile2Button = PlaceButton(this, QStringLiteral("InputFile2Button"), QStringLiteral("..."), {440, 249, 20, 25});
     PlaceLabel(this, QStringLiteral("Output File:"), 8, 304);
-    OutputFileEdit = PlaceField(this, QStringLiteral("OutputFileEdit"), {88, 300, 350, 23}, QString());
+    OutputFileEdit = placeField(FileProcessField::OutputFile, QStringLiteral("OutputFileEdit"), {88, 300, 350, 23});
     OutputFileButton = PlaceButton(this, QStringLiteral("OutputFileButton"), QStringLiteral("..."), {440, 299, 20, 25});
     RunButton = PlaceButton(this, QStringLiteral("RunButton"), QStringLiteral("Run"), {203, 430, 75, 25});
     setDefaultButton(RunButton);
@@ -48,31 +46,47 @@ TFileProcessTabSheet::TFileProcessTabSheet(FileDialogs& dialogs, QWidget* parent
                << OutputFileButton << RunButton;
     for (qsizetype i = 1; i < inTabOrder.size(); ++i)
         setTabOrder(inTabOrder[i - 1], inTabOrder[i]);
-    keepTabStopAtSelectedItem();
+
+    model_.setChangeListener([this] { showModel(); });
+    showModel();
 
     // A selection by pointer or arrow keys checks an item, whichever way.
-    connect(ProcessButtons, &QButtonGroup::idToggled, this, [this](int, bool checked) {
-        if (!checked)
-            return;
-        keepTabStopAtSelectedItem();
-        ProcessRadioGroupClick();
+    connect(ProcessButtons, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            model_.select(static_cast<FileOperation>(id));
     });
-    // Emitted only when the text really changes, typed or set.
-    connect(InputFile1Edit, &QLineEdit::textChanged, this, &TFileProcessTabSheet::InputFile1EditChange);
     connect(InputFile1Button, &QPushButton::clicked, this, &TFileProcessTabSheet::InputFile1ButtonClick);
     connect(InputFile2Button, &QPushButton::clicked, this, &TFileProcessTabSheet::InputFile2ButtonClick);
     connect(OutputFileButton, &QPushButton::clicked, this, &TFileProcessTabSheet::OutputFileButtonClick);
 }
 
-int TFileProcessTabSheet::selectedItem() const
+QLineEdit* TFileProcessTabSheet::placeField(FileProcessField which, const QString& name, QRect place)
 {
-    return ProcessButtons->checkedId();
+    QLineEdit* edit = PlaceField(this, name, place, QString());
+    fields_[static_cast<std::size_t>(which)] = edit;
+    // Emitted only when the text really changes, typed or set.
+    connect(edit, &QLineEdit::textChanged, this,
+            [this, which](const QString& text) { model_.setText(which, text.toStdString()); });
+    return edit;
 }
 
-FileOpPaths TFileProcessTabSheet::paths() const
+QAbstractButton* TFileProcessTabSheet::item(FileOperation operation) const
 {
-    return {InputFile1Edit->text().toStdString(), InputFile2Edit->text().toStdString(),
-            OutputFileEdit->text().toStdString()};
+    return ProcessButtons->button(static_cast<int>(operation));
+}
+
+void TFileProcessTabSheet::showModel()
+{
+    for (FileProcessField which : {FileProcessField::InputFile1, FileProcessField::InputFile2,
+                                   FileProcessField::OutputFile}) {
+        const QString text = QString::fromStdString(model_.text(which));
+        if (field(which)->text() != text)
+            field(which)->setText(text);
+    }
+    item(model_.selected())->setChecked(true);
+    keepTabStopAtSelectedItem();
+    InputFile2Edit->setEnabled(model_.input2Enabled());
+    InputFile2Button->setEnabled(model_.input2Enabled());
 }
 
 void TFileProcessTabSheet::keepTabStopAtSelectedItem()
@@ -82,46 +96,26 @@ void TFileProcessTabSheet::keepTabStopAtSelectedItem()
         item->setFocusPolicy(item->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
-void TFileProcessTabSheet::ProcessRadioGroupClick()
+void TFileProcessTabSheet::chooseInto(FileProcessField which)
 {
-    // Only connecting and combining read a second input; its text stays.
-    const int item = selectedItem();
-    const bool twoInputs = item == 0 || item == 1;
-    InputFile2Edit->setEnabled(twoInputs);
-    InputFile2Button->setEnabled(twoInputs);
-}
-
-void TFileProcessTabSheet::InputFile1EditChange()
-{
-    // Empty fields start in the folder of Input File 1, also while Input
-    // File 2 is disabled; a field that holds text keeps it.
-    const QString folder = QString::fromStdString(FileFolder(InputFile1Edit->text().toStdString()));
-    for (QLineEdit* field : {InputFile2Edit, OutputFileEdit}) {
-        if (field->text().isEmpty())
-            field->setText(folder);
-    }
-}
-
-void TFileProcessTabSheet::chooseInto(QLineEdit* field)
-{
-    const auto chosen = dialogs_.ask(window(), OpenDialogQuestion(OpenFileType::QZ, field->text()));
+    const auto chosen = dialogs_.ask(window(), OpenDialogQuestion(OpenFileType::QZ, field(which)->text()));
     if (chosen)
-        field->setText(*chosen);
+        field(which)->setText(*chosen);
 }
 
 void TFileProcessTabSheet::InputFile1ButtonClick()
 {
-    chooseInto(InputFile1Edit);
+    chooseInto(FileProcessField::InputFile1);
 }
 
 void TFileProcessTabSheet::InputFile2ButtonClick()
 {
-    chooseInto(InputFile2Edit);
+    chooseInto(FileProcessField::InputFile2);
 }
 
 void TFileProcessTabSheet::OutputFileButtonClick()
 {
-    chooseInto(OutputFileEdit);
+    chooseInto(FileProcessField::OutputFile);
 }
 
 } // namespace rv::ui

@@ -1,17 +1,17 @@
 #include "app/MainUnit.h"
 
-#include "app/FileOperations.h"
 #include "app/FileProcessPage.h"
 #include "app/MakeQZPage.h"
+#include "app/core/FileRouting.h"
 #include "common/Errors.h"
-#include "common/FileExtension.h"
-#include "common/Paths.h"
 #include "dialogs/EditSizeUnit.h"
+#include "dialogs/MolSelectUnit.h"
+#include "dialogs/SceneSelectUnit.h"
+#include "fileops/RunFileOperation.h"
 #include "make/MakePage.h"
 #include "make/MakeQZ.h"
 #include "qtsupport/MessageBoxNotices.h"
 #include "qtsupport/WindowLook.h"
-#include "setup/ui/ChoosePositionFile.h"
 #include "setup/ui/HeaderUnit.h"
 
 #include <QAbstractButton>
@@ -33,31 +33,10 @@ namespace rv::ui {
 
 namespace {
 
-bool HasExtension(const std::string& path, std::string_view extension)
-{
-    return EqualIgnoringCase(FileExtension(path), extension);
-}
-
-// Inside the field's place on its page, all four edges excluded.
-bool InsideField(const QWidget& field, QPoint point)
+FieldPlace PlaceOf(const QWidget& field)
 {
     const QRect place = field.geometry();
-    return place.left() < point.x() && point.x() < place.left() + place.width() && place.top() < point.y()
-        && point.y() < place.top() + place.height();
-}
-
-// The shell hands over each dropped name in a buffer of 260 characters,
-// the terminating zero included; the names are UTF-8.
-std::string CutDroppedName(const std::string& path)
-{
-    constexpr std::size_t longest = 259;
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        const bool startsCharacter = (static_cast<unsigned char>(path[i]) & 0xC0) != 0x80;
-        if (startsCharacter && ++characters > longest)
-            return path.substr(0, i);
-    }
-    return path;
+    return {place.left(), place.top(), place.width(), place.height()};
 }
 
 } // namespace
@@ -153,17 +132,8 @@ void TMainForm::showEvent(QShowEvent* event)
 void TMainForm::FormShow()
 {
     RunHandler(notices_, [&] {
-        const std::string first = arguments_.empty() ? std::string() : arguments_.front();
-        if (HasExtension(first, ".qz")) {
+        if (TakeCommandLine(arguments_, page_, FileProcessTabSheet->model()) == StartPage::FileProcessing)
             PageControl->setCurrentWidget(FileProcessTabSheet);
-            FileProcessTabSheet->InputFile1Edit->setText(QString::fromStdString(first));
-            return;
-        }
-        for (const std::string& argument : arguments_) {
-            // Setup files were taken when the header layout window was created.
-            if (!HasExtension(argument, ".ini"))
-                ChoosePositionFile(page_, argument);
-        }
     });
     // The keys start at the first control of the page's tab order.
     if (PageControl->currentWidget() == MakeQZTabSheet)
@@ -224,13 +194,16 @@ void TMainForm::MakeQZButtonClick()
 
 void TMainForm::RunButtonClick()
 {
-    const int item = FileProcessTabSheet->selectedItem();
-    if (running_ || item < 0)
+    if (running_)
         return;
     RunHandler(notices_, [&] {
-        const FileOpPaths paths = FileProcessTabSheet->paths();
+        const FileProcessModel& sheet = FileProcessTabSheet->model();
+        const FileOpPaths paths = sheet.paths();
+        const FileOperationDialogs dialogs{
+            [this](const TQZHeader& h) { return sceneSelectForm_->AskRange(h.NScene); },
+            [this](const TQZHeader& h) { return molSelectForm_->AskMolecules(h.NMol); }};
         RunGuard guard(*this);
-        RunFileOperation(item, paths, {*sceneSelectForm_, *molSelectForm_}, RunContext{*progress_, shell_, notices_});
+        RunFileOperation(sheet.selected(), paths, dialogs, RunContext{*progress_, shell_, notices_});
     });
 }
 
@@ -266,58 +239,25 @@ void TMainForm::dropEvent(QDropEvent* event)
     DropFiles(paths, event->position().toPoint());
 }
 
-void TMainForm::DropFiles(const std::vector<std::string>& dropped, QPoint point)
+void TMainForm::DropFiles(const std::vector<std::string>& paths, QPoint point)
 {
     // A run takes no new files; it reads what it was started with.
-    if (dropped.empty() || running_)
+    if (paths.empty() || running_)
         return;
-    std::vector<std::string> paths;
-    for (const std::string& path : dropped)
-        paths.push_back(CutDroppedName(path));
     // The point in the coordinates of the active page.
     const QPoint onPage = point - PageControl->currentWidget()->mapTo(this, QPoint(0, 0));
-    if (PageControl->currentWidget() == MakeQZTabSheet)
-        dropOnMakePage(paths, onPage);
-    else
-        dropOnFileProcessPage(paths, onPage);
-}
-
-void TMainForm::dropOnMakePage(const std::vector<std::string>& paths, QPoint point)
-{
-    const bool one = paths.size() == 1;
+    const PagePoint at{onPage.x(), onPage.y()};
     RunHandler(notices_, [&] {
-        for (const std::string& path : paths) {
-            if (HasExtension(path, ".ini"))
-                headerForm_->LoadSetup(path);  // reports a file it cannot read
-            else if (HasExtension(path, ".qz"))
-                page_.setText(MakeField::QZFile, path);
-            else if (!one)
-                ChoosePositionFile(page_, path);
-            else if (InsideField(*MakeQZTabSheet->MaskFileEdit, point))
-                page_.setText(MakeField::MaskFile, path);
-            else if (InsideField(*MakeQZTabSheet->QZFileEdit, point))
-                page_.setText(MakeField::QZFile, path);
-            else
-                page_.setText(MakeField::PosFile, path);
+        if (PageControl->currentWidget() == MakeQZTabSheet) {
+            DropOnMakePage(page_, paths, at,
+                           {PlaceOf(*MakeQZTabSheet->MaskFileEdit), PlaceOf(*MakeQZTabSheet->QZFileEdit)},
+                           [this](const std::string& setup) { headerForm_->LoadSetup(setup); });
+        } else {
+            TFileProcessTabSheet& sheet = *FileProcessTabSheet;
+            DropOnFileProcessPage(sheet.model(), paths, at,
+                                  {PlaceOf(*sheet.InputFile2Edit), PlaceOf(*sheet.OutputFileEdit)});
         }
     });
-}
-
-void TMainForm::dropOnFileProcessPage(const std::vector<std::string>& paths, QPoint point)
-{
-    TFileProcessTabSheet& sheet = *FileProcessTabSheet;
-    auto put = [](QLineEdit* field, const std::string& path) { field->setText(QString::fromStdString(path)); };
-    if (paths.size() == 1) {
-        if (InsideField(*sheet.InputFile2Edit, point))
-            put(sheet.InputFile2Edit, paths.front());
-        else if (InsideField(*sheet.OutputFileEdit, point))
-            put(sheet.OutputFileEdit, paths.front());
-        else
-            put(sheet.InputFile1Edit, paths.front());
-        return;
-    }
-    for (std::size_t k = 0; k < paths.size(); ++k)
-        put(k == 0 ? sheet.InputFile1Edit : k == 1 ? sheet.InputFile2Edit : sheet.OutputFileEdit, paths[k]);
 }
 
 } // namespace rv::ui

@@ -73,8 +73,6 @@ private:
     void FormShow();
     // Shows `window` beside this one, `down` pixels lower, or hides it.
     void toggleBeside(QWidget& window, int down);
-    void dropOnMakePage(const std::vector<std::string>& paths, QPoint point);
-    void dropOnFileProcessPage(const std::vector<std::string>& paths, QPoint point);
     void setWindowsEnabled(bool on);
 
     MakePage& page_;

@@ -3,7 +3,6 @@
 #include "app/OpenDialog.h"
 #include "qtsupport/MessageBoxNotices.h"
 #include "qtsupport/PlacedControls.h"
-#include "setup/ui/ChoosePositionFile.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -167,7 +166,7 @@ void TMakeQZTabSheet::PosFileButtonClick()
 {
     const auto chosen = dialogs_.ask(window(), OpenDialogQuestion(OpenFileType::Dat, PosFileEdit->text()));
     if (chosen)
-        act([&] { ChoosePositionFile(page_, chosen->toStdString()); });
+        act([&] { page_.choosePosFile(chosen->toStdString()); });
 }
 
 void TMakeQZTabSheet::MaskFileButtonClick()

@@ -18,13 +18,9 @@ inline constexpr int ExitUsage = 2;
 inline constexpr int ExitBySignal = 128;
 
 void AddInfoCommand(CLI::App& app, Action& action);
-void AddConvertCommand(CLI::App& app, Action& action);
 void AddMakeCommand(CLI::App& app, Action& action);
-void AddConnectCommand(CLI::App& app, Action& action);
-void AddCombineCommand(CLI::App& app, Action& action);
-void AddScenesCommand(CLI::App& app, Action& action);
-void AddMoleculesCommand(CLI::App& app, Action& action);
-void AddToposCommand(CLI::App& app, Action& action);
+// The six file operations, one subcommand each.
+void AddFileOpCommands(CLI::App& app, Action& action);
 void AddImportCommand(CLI::App& app, Action& action);
 void AddStatsCommand(CLI::App& app, Action& action);
 

@@ -13,13 +13,8 @@ int main(int argc, char** argv)
     app.set_version_flag("--version", "qztool (RE Vedudod) " REVEDUDOD_VERSION);
     rv::cli::Action action;
     rv::cli::AddInfoCommand(app, action);
-    rv::cli::AddConvertCommand(app, action);
     rv::cli::AddMakeCommand(app, action);
-    rv::cli::AddConnectCommand(app, action);
-    rv::cli::AddCombineCommand(app, action);
-    rv::cli::AddScenesCommand(app, action);
-    rv::cli::AddMoleculesCommand(app, action);
-    rv::cli::AddToposCommand(app, action);
+    rv::cli::AddFileOpCommands(app, action);
     rv::cli::AddImportCommand(app, action);
     rv::cli::AddStatsCommand(app, action);
     // CLI11 takes "--mask=" for a plain --mask; an empty file name is a usage error.

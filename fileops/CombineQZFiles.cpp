@@ -1,6 +1,7 @@
 #include "fileops/CombineQZFiles.h"
 
 #include "common/Errors.h"
+#include "fileops/FileOperationTable.h"
 #include "fileops/JoinedHeader.h"
 #include "qzformat/QZReader.h"
 #include "qzformat/QZWriter.h"
@@ -86,7 +87,7 @@ RunOutcome CombineQZFiles(const FileOpPaths& paths, const RunContext& ctx)
     output.writeHeader(combined);
     output.writeSizes(sizes);
 
-    return RunSceneLoop(output, ctx, "Now combinig QZ...", combined.NScene, [&](int step) {
+    return RunSceneLoop(output, ctx, CaptionOf(FileOperation::Combine), combined.NScene, [&](int step) {
         if (step <= h1.NScene)
             input1.readScene(scene1.atoms, scene1.bonds);
         if (step <= h2.NScene) {

@@ -1,6 +1,7 @@
 #include "fileops/ConnectQZFiles.h"
 
 #include "common/Errors.h"
+#include "fileops/FileOperationTable.h"
 #include "fileops/JoinedHeader.h"
 #include "qzformat/QZReader.h"
 #include "qzformat/QZWriter.h"
@@ -127,7 +128,7 @@ RunOutcome ConnectQZFiles(const std::vector<std::string>& inputs, const std::str
     std::size_t current = 0;
     int left = readers.front()->header().NScene;  // scenes of the current input still to copy
     UnusedBondCarry carry;
-    return RunSceneLoop(out, ctx, "Now connecting QZ...", joined.NScene, [&](int) {
+    return RunSceneLoop(out, ctx, CaptionOf(FileOperation::Connect), joined.NScene, [&](int) {
         while (left == 0) {
             QZReader& next = *readers[++current];
             if (carrying) {

@@ -1,5 +1,6 @@
 #include "fileops/ConvertQZWidth.h"
 
+#include "fileops/FileOperationTable.h"
 #include "qzformat/QZReader.h"
 #include "qzformat/QZWriter.h"
 
@@ -22,7 +23,7 @@ RunOutcome ConvertQZWidth(const FileOpPaths& paths, const RunContext& ctx)
     output.writeHeader(header);
     output.writeSizes(sizes);
 
-    return RunSceneLoop(output, ctx, "Now converting QZ...", header.NScene, [&](int) {
+    return RunSceneLoop(output, ctx, CaptionOf(FileOperation::ConvertWidth), header.NScene, [&](int) {
         input.readScene(scene.atoms, scene.bonds);
         output.writeScene(scene.atoms, scene.bonds);
     });

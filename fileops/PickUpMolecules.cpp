@@ -1,5 +1,6 @@
 #include "fileops/PickUpMolecules.h"
 
+#include "fileops/FileOperationTable.h"
 #include "fileops/MoleculeList.h"
 #include "qzformat/QZReader.h"
 #include "qzformat/QZWriter.h"
@@ -130,7 +131,7 @@ RunOutcome PickUpMolecules(const FileOpPaths& paths, const MoleculeDialog& dialo
     output.writeHeader(picked);
     output.writeSizes(sizes);
 
-    return RunSceneLoop(output, ctx, "Now picking up molecules from QZ...", h.NScene, [&](int) {
+    return RunSceneLoop(output, ctx, CaptionOf(FileOperation::PickUpMolecules), h.NScene, [&](int) {
         input.readScene(scene.atoms, scene.bonds);
         auto out = keptAtoms.begin();
         for (const MoleculeRange& range : molecules.ranges())

@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "common/TextToNumber.h"
+#include "fileops/FileOperationTable.h"
 #include "qzformat/QZReader.h"
 #include "qzformat/QZWriter.h"
 #include "runframe/SceneTime.h"
@@ -73,7 +74,7 @@ RunOutcome PickUpScenes(const FileOpPaths& paths, const SceneRangeDialog& dialog
             k <= skipped ? k : std::int64_t{range.step} * (range.from / range.step + k - skipped - 1);
         return DefaultPosition(reached, range.to);
     };
-    return RunSceneLoop(output, ctx, "Now picking up scenes from QZ...", skipped + range.picked(),
+    return RunSceneLoop(output, ctx, CaptionOf(FileOperation::PickUpScenes), skipped + range.picked(),
                         position, [&](int k) {
         if (k <= skipped) {
             input.skipScenes(1);

@@ -1,6 +1,7 @@
 #include "fileops/WritePositionFile.h"
 
 #include "common/Errors.h"
+#include "fileops/FileOperationTable.h"
 #include "fileops/GeneralNumber.h"
 #include "qzformat/QZReader.h"
 
@@ -89,7 +90,7 @@ RunOutcome WritePositionFile(const FileOpPaths& paths, const RunContext& ctx)
     output.write(text);
 
     SceneBuffers scene = BuffersForReading(input);
-    const RunOutcome outcome = RunSceneLoop(ctx.progress, "Now writing pos. file...", h.NScene, [&](int) {
+    const RunOutcome outcome = RunSceneLoop(ctx.progress, CaptionOf(FileOperation::ToPositionFile), h.NScene, [&](int) {
         input.readScene(scene.atoms, scene.bonds);
         for (const TAtomRecord& atom : scene.atoms)
             AppendLine(text, {Coordinate(atom.X), Coordinate(atom.Y), Coordinate(atom.Z)});

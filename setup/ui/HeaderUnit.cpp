@@ -1,13 +1,12 @@
 #include "setup/ui/HeaderUnit.h"
 
-#include "common/Paths.h"
+#include "app/core/FileRouting.h"
 #include "make/MakePage.h"
 #include "qtsupport/FileDialogs.h"
 #include "qtsupport/MessageBoxNotices.h"
 #include "qtsupport/PlacedControls.h"
 #include "qtsupport/WindowLook.h"
 #include "setup/SetupFile.h"
-#include "setup/ui/ChoosePositionFile.h"
 #include "setup/ui/LayoutListBox.h"
 
 #include <QCheckBox>
@@ -186,13 +185,10 @@ void THeaderForm::SaveSetupButtonClick()
 void THeaderForm::DropFiles(const std::vector<std::string>& paths)
 {
     act([&] {
-        for (const std::string& path : paths) {
-            // A setup file that cannot be read is reported and the next file taken.
-            if (FileExtension(path) == ".ini")
-                RunHandler(notices_, [&] { rv::LoadSetup(path, page_); });
-            else
-                ChoosePositionFile(page_, path);
-        }
+        // A setup file that cannot be read is reported and the next file taken.
+        DropOnHeaderWindow(page_, paths, [this](const std::string& setup) {
+            RunHandler(notices_, [&] { rv::LoadSetup(setup, page_); });
+        });
     });
 }
 

@@ -18,6 +18,7 @@
 
 using namespace rv::ui;
 using namespace rv::ui::test;
+using rv::FileOperation;
 
 namespace {
 
@@ -58,34 +59,34 @@ void DropAndCommandLineTest::oneFileGoesByThePoint_data()
     // Points on the page; the fields are Input File 2 at 88, 250, 350 x 23
     // and Output File at 88, 300, 350 x 23.
     QTest::addColumn<QPoint>("point");
-    QTest::addColumn<int>("item");
+    QTest::addColumn<FileOperation>("operation");
     QTest::addColumn<int>("field");  // 0 Input File 1, 1 Input File 2, 2 Output File
-    QTest::newRow("inside Input File 1") << QPoint(200, 210) << 0 << 0;
-    QTest::newRow("inside Input File 2, top-left corner") << QPoint(89, 251) << 0 << 1;
-    QTest::newRow("inside Input File 2, bottom-right corner") << QPoint(437, 272) << 0 << 1;
-    QTest::newRow("Input File 2's left edge") << QPoint(88, 260) << 0 << 0;
-    QTest::newRow("Input File 2's top edge") << QPoint(200, 250) << 0 << 0;
-    QTest::newRow("Input File 2's right edge") << QPoint(438, 260) << 0 << 0;
-    QTest::newRow("Input File 2's bottom edge") << QPoint(200, 273) << 0 << 0;
-    QTest::newRow("Input File 2 disabled") << QPoint(200, 260) << 5 << 1;
-    QTest::newRow("inside Output File") << QPoint(300, 310) << 0 << 2;
-    QTest::newRow("Output File's bottom edge") << QPoint(300, 323) << 0 << 0;
-    QTest::newRow("the label of Input File 2") << QPoint(20, 258) << 0 << 0;
-    QTest::newRow("the button of Output File") << QPoint(450, 310) << 0 << 0;
-    QTest::newRow("the radio group") << QPoint(200, 80) << 3 << 0;
-    QTest::newRow("the Run button") << QPoint(240, 440) << 0 << 0;
+    QTest::newRow("inside Input File 1") << QPoint(200, 210) << FileOperation::Connect << 0;
+    QTest::newRow("inside Input File 2, top-left corner") << QPoint(89, 251) << FileOperation::Connect << 1;
+    QTest::newRow("inside Input File 2, bottom-right corner") << QPoint(437, 272) << FileOperation::Connect << 1;
+    QTest::newRow("Input File 2's left edge") << QPoint(88, 260) << FileOperation::Connect << 0;
+    QTest::newRow("Input File 2's top edge") << QPoint(200, 250) << FileOperation::Connect << 0;
+    QTest::newRow("Input File 2's right edge") << QPoint(438, 260) << FileOperation::Connect << 0;
+    QTest::newRow("Input File 2's bottom edge") << QPoint(200, 273) << FileOperation::Connect << 0;
+    QTest::newRow("Input File 2 disabled") << QPoint(200, 260) << FileOperation::ConvertWidth << 1;
+    QTest::newRow("inside Output File") << QPoint(300, 310) << FileOperation::Connect << 2;
+    QTest::newRow("Output File's bottom edge") << QPoint(300, 323) << FileOperation::Connect << 0;
+    QTest::newRow("the label of Input File 2") << QPoint(20, 258) << FileOperation::Connect << 0;
+    QTest::newRow("the button of Output File") << QPoint(450, 310) << FileOperation::Connect << 0;
+    QTest::newRow("the radio group") << QPoint(200, 80) << FileOperation::PickUpMolecules << 0;
+    QTest::newRow("the Run button") << QPoint(240, 440) << FileOperation::Connect << 0;
 }
 
 void DropAndCommandLineTest::oneFileGoesByThePoint()
 {
     QFETCH(QPoint, point);
-    QFETCH(int, item);
+    QFETCH(FileOperation, operation);
     QFETCH(int, field);
     Program program;
     program.start();
     TMainForm& main = program.main();
     main.PageControl->setCurrentWidget(main.FileProcessTabSheet);
-    program.fileProcess().ProcessButtons->button(item)->click();
+    program.fileProcess().item(operation)->click();
     const QList<QLineEdit*> fields = FileProcessFields(program);
     // Texts in all three, so that Input File 1's folder rule changes nothing.
     const QStringList before{"/in/1.qz", "/in/2.qz", "/out/3.qz"};
@@ -133,7 +134,7 @@ void DropAndCommandLineTest::severalFilesInTheShellsOrder()
     main.PageControl->setCurrentWidget(fileProcessing ? static_cast<QWidget*>(main.FileProcessTabSheet)
                                                       : main.MakeQZTabSheet);
     if (fileProcessing)  // several files fill Input File 2 also when it is disabled
-        program.fileProcess().ProcessButtons->button(4)->click();
+        program.fileProcess().item(FileOperation::ToPositionFile)->click();
     const std::unique_ptr<QMimeData> data(FileDropData(paths));
     QVERIFY(DeliverDrop(&main, QPoint(5, 5), data.get()));
 

@@ -25,6 +25,7 @@
 
 using namespace rv::ui;
 using namespace rv::ui::test;
+using rv::FileOperation;
 
 namespace {
 
@@ -59,7 +60,7 @@ struct Page {
     }
     TFileProcessTabSheet& sheet() { return program.fileProcess(); }
     QString path(const QString& name) const { return QString::fromStdString(program.folder.path(name)); }
-    void select(int item) { sheet().ProcessButtons->button(item)->click(); }
+    void select(FileOperation operation) { sheet().item(operation)->click(); }
     // Fills the fields with files of the program's folder; an empty name
     // leaves its field as it is.
     void fill(const QString& input1, const QString& input2, const QString& output)
@@ -130,50 +131,65 @@ void FileProcessWindowTest::controlsInPlace()
         QCOMPARE(control->geometry(), place);
         QVERIFY(control->isEnabled());
     }
-    const QStringList items{"Connect continuous QZs", "Combine QZs", "Pick up scenes from QZ",
-                            "Pick up molecules from QZ", "QZ to pos. file", "QZ16 <--> QZ32"};
-    for (int i = 0; i < items.size(); ++i)
-        QCOMPARE(sheet.ProcessButtons->button(i)->text(), items[i]);
-    QCOMPARE(sheet.selectedItem(), 0);
+    const std::pair<FileOperation, QString> items[] = {{FileOperation::Connect, "Connect continuous QZs"},
+                                                       {FileOperation::Combine, "Combine QZs"},
+                                                       {FileOperation::PickUpScenes, "Pick up scenes from QZ"},
+                                                       {FileOperation::PickUpMolecules, "Pick up molecules from QZ"},
+                                                       {FileOperation::ToPositionFile, "QZ to pos. file"},
+                                                       {FileOperation::ConvertWidth, "QZ16 <--> QZ32"}};
+    for (const auto& [operation, text] : items)
+        QCOMPARE(sheet.item(operation)->text(), text);
+    QVERIFY(sheet.item(FileOperation::Connect)->isChecked());
+    QCOMPARE(sheet.model().selected(), FileOperation::Connect);
     QVERIFY(sheet.RunButton->isDefault());
     QCOMPARE(sheet.ProcessRadioGroup->title(), QString());
 }
 
 void FileProcessWindowTest::radioItemsEnableInputFile2_data()
 {
-    QTest::addColumn<int>("item");
+    QTest::addColumn<FileOperation>("operation");
     QTest::addColumn<bool>("byKeys");
     QTest::addColumn<bool>("enabled");
-    const char* names[] = {"connect", "combine", "scenes", "molecules", "to pos. file", "width"};
-    for (int item = 0; item < 6; ++item) {
-        QTest::addRow("%s, clicked", names[item]) << item << false << (item < 2);
-        QTest::addRow("%s, by arrow keys", names[item]) << item << true << (item < 2);
+    const std::tuple<const char*, FileOperation, bool> items[] = {
+        {"connect", FileOperation::Connect, true},
+        {"combine", FileOperation::Combine, true},
+        {"scenes", FileOperation::PickUpScenes, false},
+        {"molecules", FileOperation::PickUpMolecules, false},
+        {"to pos. file", FileOperation::ToPositionFile, false},
+        {"width", FileOperation::ConvertWidth, false},
+    };
+    for (const auto& [name, operation, enabled] : items) {
+        QTest::addRow("%s, clicked", name) << operation << false << enabled;
+        QTest::addRow("%s, by arrow keys", name) << operation << true << enabled;
     }
 }
 
 void FileProcessWindowTest::radioItemsEnableInputFile2()
 {
-    QFETCH(int, item);
+    QFETCH(FileOperation, operation);
     QFETCH(bool, byKeys);
     QFETCH(bool, enabled);
     Page page;
     TFileProcessTabSheet& sheet = page.sheet();
     sheet.InputFile2Edit->setText("kept.qz");
     // From the other end first, so that every row changes the selection.
-    page.select(item < 3 ? 5 : 0);
+    page.select(operation < FileOperation::PickUpMolecules ? FileOperation::ConvertWidth : FileOperation::Connect);
     if (byKeys) {
-        // The keys move the focus within the group, which needs an active window.
+        // The keys move the focus within the group, which needs an active window;
+        // the items stand in the order of the operations.
         QApplication::setActiveWindow(&page.program.main());
-        int at = sheet.selectedItem();
-        sheet.ProcessButtons->button(at)->setFocus();
-        while (at != item) {
-            QTest::keyClick(sheet.ProcessButtons->button(at), at < item ? Qt::Key_Down : Qt::Key_Up);
-            at += at < item ? 1 : -1;
+        FileOperation at = sheet.model().selected();
+        sheet.item(at)->setFocus();
+        while (at != operation) {
+            const int step = at < operation ? 1 : -1;
+            QTest::keyClick(sheet.item(at), step > 0 ? Qt::Key_Down : Qt::Key_Up);
+            at = static_cast<FileOperation>(static_cast<int>(at) + step);
         }
     } else {
-        page.select(item);
+        page.select(operation);
     }
-    QCOMPARE(sheet.selectedItem(), item);
+    QVERIFY(sheet.item(operation)->isChecked());
+    QCOMPARE(sheet.model().selected(), operation);
     QCOMPARE(sheet.InputFile2Edit->isEnabled(), enabled);
     QCOMPARE(sheet.InputFile2Button->isEnabled(), enabled);
     QCOMPARE(sheet.InputFile2Edit->text(), QStringLiteral("kept.qz"));
@@ -187,19 +203,21 @@ void FileProcessWindowTest::inputFile1FillsEmptyFieldsWithItsFolder_data()
     QTest::addColumn<QString>("how");           // "choose" by the "..." button or "type" letter by letter
     QTest::addColumn<QStringList>("chosen");    // the names given to Input File 1 in turn
     QTest::addColumn<QString>("input2Before");  // also the output field's text before
-    QTest::addColumn<int>("item");
+    QTest::addColumn<FileOperation>("operation");
     QTest::addColumn<QStringList>("filled");    // every text Input File 2 was given, in order
-    QTest::newRow("C:\\data\\a.qz chosen") << "choose" << QStringList{"C:\\data\\a.qz"} << "" << 0
+    QTest::newRow("C:\\data\\a.qz chosen") << "choose" << QStringList{"C:\\data\\a.qz"} << "" << FileOperation::Connect
                                            << QStringList{"C:\\data\\"};
     QTest::newRow("a second choice changes nothing")
-        << "choose" << QStringList{"C:\\data\\a.qz", "D:\\other\\b.qz"} << "" << 0 << QStringList{"C:\\data\\"};
+        << "choose" << QStringList{"C:\\data\\a.qz", "D:\\other\\b.qz"} << "" << FileOperation::Connect
+        << QStringList{"C:\\data\\"};
     QTest::newRow("typed: the first folder part is taken")
-        << "type" << QStringList{"C:\\data\\a.qz"} << "" << 0 << QStringList{"C:"};
-    QTest::newRow("a bare name leaves the fields empty") << "choose" << QStringList{"a.qz"} << "" << 0 << QStringList{};
-    QTest::newRow("a field holding text keeps it") << "choose" << QStringList{"/data/a.qz"} << "x.qz" << 0
-                                                   << QStringList{};
-    QTest::newRow("also while Input File 2 is disabled") << "choose" << QStringList{"/data/a.qz"} << "" << 5
-                                                         << QStringList{"/data/"};
+        << "type" << QStringList{"C:\\data\\a.qz"} << "" << FileOperation::Connect << QStringList{"C:"};
+    QTest::newRow("a bare name leaves the fields empty")
+        << "choose" << QStringList{"a.qz"} << "" << FileOperation::Connect << QStringList{};
+    QTest::newRow("a field holding text keeps it")
+        << "choose" << QStringList{"/data/a.qz"} << "x.qz" << FileOperation::Connect << QStringList{};
+    QTest::newRow("also while Input File 2 is disabled")
+        << "choose" << QStringList{"/data/a.qz"} << "" << FileOperation::ConvertWidth << QStringList{"/data/"};
 }
 
 void FileProcessWindowTest::inputFile1FillsEmptyFieldsWithItsFolder()
@@ -207,11 +225,11 @@ void FileProcessWindowTest::inputFile1FillsEmptyFieldsWithItsFolder()
     QFETCH(QString, how);
     QFETCH(QStringList, chosen);
     QFETCH(QString, input2Before);
-    QFETCH(int, item);
+    QFETCH(FileOperation, operation);
     QFETCH(QStringList, filled);
     Page page;
     TFileProcessTabSheet& sheet = page.sheet();
-    page.select(item);
+    page.select(operation);
     sheet.InputFile2Edit->setText(input2Before);
     sheet.OutputFileEdit->setText(input2Before);
     QSignalSpy input2Changes(sheet.InputFile2Edit, &QLineEdit::textChanged);
@@ -268,7 +286,7 @@ void FileProcessWindowTest::enterInAFieldRuns()
 {
     Page page;
     TFileProcessTabSheet& sheet = page.sheet();
-    page.select(5);
+    page.select(FileOperation::ConvertWidth);
     page.fill("a.qz", "", "wide.qz");
     const std::vector<std::string>& opened = page.program.desktop.shell.opened;
     std::size_t runs = 0;
@@ -297,7 +315,7 @@ void FileProcessWindowTest::radioGroupIsOneTabStopAtItsSelectedItem()
     TMainForm& main = page.program.main();
     main.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&main));
-    page.select(4);  // "QZ to pos. file": Input File 2 is disabled
+    page.select(FileOperation::ToPositionFile);  // Input File 2 is disabled
     auto name = [](QWidget* widget) {
         const auto* item = qobject_cast<QAbstractButton*>(widget);
         return item && !widget->objectName().endsWith("Button") ? item->text() : widget->objectName();
@@ -313,42 +331,43 @@ void FileProcessWindowTest::radioGroupIsOneTabStopAtItsSelectedItem()
     QCOMPARE(order, (QStringList{"RunButton", "qt_tabwidget_tabbar", "QZ to pos. file", "InputFile1Edit", "InputFile1Button",
                                  "OutputFileEdit", "OutputFileButton", "RunButton"}));
 
-    sheet.ProcessButtons->button(4)->setFocus();
+    sheet.item(FileOperation::ToPositionFile)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    QCOMPARE(sheet.selectedItem(), 5);
-    QCOMPARE(QApplication::focusWidget(), sheet.ProcessButtons->button(5));
+    QVERIFY(sheet.item(FileOperation::ConvertWidth)->isChecked());
+    QCOMPARE(sheet.model().selected(), FileOperation::ConvertWidth);
+    QCOMPARE(QApplication::focusWidget(), sheet.item(FileOperation::ConvertWidth));
     sheet.InputFile1Edit->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    QCOMPARE(QApplication::focusWidget(), sheet.ProcessButtons->button(5));
+    QCOMPARE(QApplication::focusWidget(), sheet.item(FileOperation::ConvertWidth));
 }
 
 void FileProcessWindowTest::operationsGiveTheBytesOfQztool_data()
 {
-    QTest::addColumn<int>("item");
+    QTest::addColumn<FileOperation>("operation");
     QTest::addColumn<QString>("input2");
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QStringList>("qztool");  // "@name": a file of the folder
     QTest::addColumn<bool>("opened");
-    QTest::newRow("connect, QZ16 and QZ32") << 0 << "next.qz" << "joined.qz" << "Now connecting QZ..."
+    QTest::newRow("connect, QZ16 and QZ32") << FileOperation::Connect << "next.qz" << "joined.qz" << "Now connecting QZ..."
                                             << QStringList{"connect", "@a.qz", "@next.qz", "-o", "@cli.qz"} << true;
-    QTest::newRow("combine") << 1 << "other.qz" << "combined.qz" << "Now combinig QZ..."
+    QTest::newRow("combine") << FileOperation::Combine << "other.qz" << "combined.qz" << "Now combinig QZ..."
                              << QStringList{"combine", "@a.qz", "@other.qz", "-o", "@cli.qz"} << true;
-    QTest::newRow("scenes 2 to 5, every second") << 2 << "" << "picked.qz" << "Now picking up scenes from QZ..."
+    QTest::newRow("scenes 2 to 5, every second") << FileOperation::PickUpScenes << "" << "picked.qz" << "Now picking up scenes from QZ..."
                                                  << QStringList{"scenes", "@a.qz",  "-o",     "@cli.qz",
                                                                 "--from", "2",      "--step", "2"}
                                                  << true;
-    QTest::newRow("molecules 2,4-5") << 3 << "" << "some.qz" << "Now picking up molecules from QZ..."
+    QTest::newRow("molecules 2,4-5") << FileOperation::PickUpMolecules << "" << "some.qz" << "Now picking up molecules from QZ..."
                                      << QStringList{"molecules", "@a.qz", "-o", "@cli.qz", "--select", "2,4-5"} << true;
-    QTest::newRow("to pos. file, not opened") << 4 << "" << "back.dat" << "Now writing pos. file..."
+    QTest::newRow("to pos. file, not opened") << FileOperation::ToPositionFile << "" << "back.dat" << "Now writing pos. file..."
                                               << QStringList{"topos", "@a.qz", "-o", "@cli.qz"} << false;
-    QTest::newRow("QZ16 to QZ32") << 5 << "" << "wide.qz" << "Now converting QZ..."
+    QTest::newRow("QZ16 to QZ32") << FileOperation::ConvertWidth << "" << "wide.qz" << "Now converting QZ..."
                                   << QStringList{"convert", "@a.qz", "-o", "@cli.qz"} << true;
 }
 
 void FileProcessWindowTest::operationsGiveTheBytesOfQztool()
 {
-    QFETCH(int, item);
+    QFETCH(FileOperation, operation);
     QFETCH(QString, input2);
     QFETCH(QString, output);
     QFETCH(QString, caption);
@@ -357,15 +376,15 @@ void FileProcessWindowTest::operationsGiveTheBytesOfQztool()
     Page page;
     WatchedProgress progress(*page.program.windows->ProgressForm);
     page.program.main().setProgress(progress);
-    page.select(item);
+    page.select(operation);
     page.fill("a.qz", input2, output);
-    if (item == 2) {
+    if (operation == FileOperation::PickUpScenes) {
         WhenShown<TSceneSelectForm>([](TSceneSelectForm& form) {
             TypeInto(form.FromEdit, "2");
             TypeInto(form.StepEdit, "2");
             form.OKButton->click();
         });
-    } else if (item == 3) {
+    } else if (operation == FileOperation::PickUpMolecules) {
         WhenShown<TMolSelectForm>([](TMolSelectForm& form) {
             TypeInto(form.MolEdit, "2,4-5");
             form.OKButton->click();
@@ -391,19 +410,19 @@ void FileProcessWindowTest::operationsGiveTheBytesOfQztool()
 
 void FileProcessWindowTest::cancelLeavesAValidOutputAndBlocksASecondRun_data()
 {
-    QTest::addColumn<int>("item");
+    QTest::addColumn<FileOperation>("operation");
     QTest::addColumn<QString>("input2");
     QTest::addColumn<bool>("qz32");
-    QTest::newRow("connect") << 0 << "next.qz" << true;
-    QTest::newRow("combine") << 1 << "other.qz" << false;
-    QTest::newRow("scenes") << 2 << "" << false;
-    QTest::newRow("molecules") << 3 << "" << false;
-    QTest::newRow("width") << 5 << "" << true;
+    QTest::newRow("connect") << FileOperation::Connect << "next.qz" << true;
+    QTest::newRow("combine") << FileOperation::Combine << "other.qz" << false;
+    QTest::newRow("scenes") << FileOperation::PickUpScenes << "" << false;
+    QTest::newRow("molecules") << FileOperation::PickUpMolecules << "" << false;
+    QTest::newRow("width") << FileOperation::ConvertWidth << "" << true;
 }
 
 void FileProcessWindowTest::cancelLeavesAValidOutputAndBlocksASecondRun()
 {
-    QFETCH(int, item);
+    QFETCH(FileOperation, operation);
     QFETCH(QString, input2);
     QFETCH(bool, qz32);
     const rv::QZWidth width = qz32 ? rv::QZWidth::QZ32 : rv::QZWidth::QZ16;
@@ -422,11 +441,11 @@ void FileProcessWindowTest::cancelLeavesAValidOutputAndBlocksASecondRun()
         QMetaObject::invokeMethod(&main, "RunButtonClick");
         main.DropFiles({page.program.folder.path("other.qz")}, QPoint(10, 40));
     };
-    page.select(item);
+    page.select(operation);
     page.fill("a.qz", input2, "out.qz");
-    if (item == 2)
+    if (operation == FileOperation::PickUpScenes)
         WhenShown<TSceneSelectForm>([](TSceneSelectForm& form) { form.OKButton->click(); });
-    else if (item == 3)
+    else if (operation == FileOperation::PickUpMolecules)
         WhenShown<TMolSelectForm>([](TMolSelectForm& form) { form.OKButton->click(); });
     page.sheet().RunButton->click();
 
@@ -445,31 +464,31 @@ void FileProcessWindowTest::cancelLeavesAValidOutputAndBlocksASecondRun()
 
 void FileProcessWindowTest::refusedOperationsCreateNothing_data()
 {
-    QTest::addColumn<int>("item");
+    QTest::addColumn<FileOperation>("operation");
     QTest::addColumn<QStringList>("fields");  // Input 1, Input 2, Output: names in the folder, or empty
     QTest::addColumn<QString>("dialog");      // what the user types in the dialog, "cancel" to cancel it
     QTest::addColumn<QString>("message");     // "@name " stands for the file's path
     QTest::addColumn<QString>("error");
-    QTest::newRow("output field empty") << 5 << QStringList{"a.qz", "", ""} << "" << "" << "";
-    QTest::newRow("input 1 field empty") << 5 << QStringList{"", "", "out.qz"} << "" << "" << "";
-    QTest::newRow("input 2 field empty") << 0 << QStringList{"a.qz", "", "out.qz"} << "" << "" << "";
-    QTest::newRow("input 1 missing") << 5 << QStringList{"none.qz", "", "out.qz"} << ""
+    QTest::newRow("output field empty") << FileOperation::ConvertWidth << QStringList{"a.qz", "", ""} << "" << "" << "";
+    QTest::newRow("input 1 field empty") << FileOperation::ConvertWidth << QStringList{"", "", "out.qz"} << "" << "" << "";
+    QTest::newRow("input 2 field empty") << FileOperation::Connect << QStringList{"a.qz", "", "out.qz"} << "" << "" << "";
+    QTest::newRow("input 1 missing") << FileOperation::ConvertWidth << QStringList{"none.qz", "", "out.qz"} << ""
                                      << "@none.qz is not QZ file!" << "";
-    QTest::newRow("input 2 not a QZ file") << 1 << QStringList{"a.qz", "text.dat", "out.qz"} << ""
+    QTest::newRow("input 2 not a QZ file") << FileOperation::Combine << QStringList{"a.qz", "text.dat", "out.qz"} << ""
                                            << "@text.dat is not QZ file!" << "";
-    QTest::newRow("connecting different molecules") << 0 << QStringList{"a.qz", "other.qz", "out.qz"} << ""
+    QTest::newRow("connecting different molecules") << FileOperation::Connect << QStringList{"a.qz", "other.qz", "out.qz"} << ""
                                                     << "MolType is different!" << "";
-    QTest::newRow("output names the input") << 3 << QStringList{"a.qz", "", "a.qz"} << "" << "*" << "";
-    QTest::newRow("scene dialog cancelled") << 2 << QStringList{"a.qz", "", "out.qz"} << "cancel" << "" << "";
-    QTest::newRow("step 0") << 2 << QStringList{"a.qz", "", "out.qz"} << "0" << "*" << "";
-    QTest::newRow("molecule dialog cancelled") << 3 << QStringList{"a.qz", "", "out.qz"} << "cancel" << "" << "";
-    QTest::newRow("molecule list not a number") << 3 << QStringList{"a.qz", "", "out.qz"} << "1-x" << ""
+    QTest::newRow("output names the input") << FileOperation::PickUpMolecules << QStringList{"a.qz", "", "a.qz"} << "" << "*" << "";
+    QTest::newRow("scene dialog cancelled") << FileOperation::PickUpScenes << QStringList{"a.qz", "", "out.qz"} << "cancel" << "" << "";
+    QTest::newRow("step 0") << FileOperation::PickUpScenes << QStringList{"a.qz", "", "out.qz"} << "0" << "*" << "";
+    QTest::newRow("molecule dialog cancelled") << FileOperation::PickUpMolecules << QStringList{"a.qz", "", "out.qz"} << "cancel" << "" << "";
+    QTest::newRow("molecule list not a number") << FileOperation::PickUpMolecules << QStringList{"a.qz", "", "out.qz"} << "1-x" << ""
                                                 << "'x' is not a valid integer value";
 }
 
 void FileProcessWindowTest::refusedOperationsCreateNothing()
 {
-    QFETCH(int, item);
+    QFETCH(FileOperation, operation);
     QFETCH(QStringList, fields);
     QFETCH(QString, dialog);
     QFETCH(QString, message);
@@ -479,14 +498,14 @@ void FileProcessWindowTest::refusedOperationsCreateNothing()
     const QByteArray before = page.program.folder.read("a.qz");
     WatchedProgress progress(*page.program.windows->ProgressForm);
     page.program.main().setProgress(progress);
-    page.select(item);
+    page.select(operation);
     page.fill(fields[0], fields[1], fields[2]);
     // The folder rule of Input File 1 is not what this test is about.
     for (int i = 1; i < 3; ++i) {
         if (fields[i].isEmpty())
             (i == 1 ? page.sheet().InputFile2Edit : page.sheet().OutputFileEdit)->clear();
     }
-    if (item == 2 && !dialog.isEmpty()) {
+    if (operation == FileOperation::PickUpScenes && !dialog.isEmpty()) {
         WhenShown<TSceneSelectForm>([dialog](TSceneSelectForm& form) {
             if (dialog == "cancel") {
                 form.CancelButton->click();
@@ -495,7 +514,7 @@ void FileProcessWindowTest::refusedOperationsCreateNothing()
                 form.OKButton->click();
             }
         });
-    } else if (item == 3 && !dialog.isEmpty()) {
+    } else if (operation == FileOperation::PickUpMolecules && !dialog.isEmpty()) {
         WhenShown<TMolSelectForm>([dialog](TMolSelectForm& form) {
             if (dialog == "cancel") {
                 form.CancelButton->click();
@@ -532,7 +551,7 @@ void FileProcessWindowTest::sceneDialogKeepsFromAndStepBetweenRuns()
     Page page;
     rv::TQZHeader many = rv::test::MakeHeader(1, 2, 0, 250);
     rv::test::MakeQZFile(page.program.folder.path("many.qz"), rv::QZWidth::QZ16, many);
-    page.select(2);
+    page.select(FileOperation::PickUpScenes);
     struct Shown {
         QString nScene, from, to, step;
     };
@@ -573,7 +592,7 @@ void FileProcessWindowTest::moleculeDialogAlwaysOffersEveryMolecule()
 {
     Page page;
     rv::test::MakeQZFile(page.program.folder.path("forty.qz"), rv::QZWidth::QZ32, rv::test::MakeHeader(1, 40, 0, 2));
-    page.select(3);
+    page.select(FileOperation::PickUpMolecules);
     QStringList offered;
     QList<QWidget*> focused;
     auto answer = [&](const QString& typed) {
