@@ -7,6 +7,7 @@
 #include "import/ImportToPositionFile.h"
 #include "make/MakePage.h"
 #include "posfile/PosHead.h"
+#include "setup/HeaderItems.h"
 #include "setup/SetupFile.h"
 
 #include <gtest/gtest.h>

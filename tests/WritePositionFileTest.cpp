@@ -2,6 +2,7 @@
 #include "fileops/WritePositionFile.h"
 #include "make/ReadScene.h"
 #include "posfile/PosHead.h"
+#include "setup/HeaderItems.h"
 #include "tests/QZFixtures.h"
 
 #include <gtest/gtest.h>
