@@ -10,6 +10,7 @@
 #include "make/MakeQZ.h"
 #include "posfile/PosHead.h"
 #include "runframe/RunFrame.h"
+#include "setup/HeaderItems.h"
 #include "setup/SetupFile.h"
 
 #include <fmt/format.h>

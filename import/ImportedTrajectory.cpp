@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "import/AtomSelection.h"
+#include "setup/HeaderItems.h"
 
 #include <fmt/format.h>
 

@@ -4,6 +4,7 @@
 #include "common/TextToNumber.h"
 #include "make/FixedNotation.h"
 #include "posfile/PosHead.h"
+#include "setup/HeaderItems.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -357,6 +358,45 @@ MakeInputs MakePage::inputs() const
     in.bondLength22 = text(MakeField::BondLength22);
     in.sizeRows = sizeRows_;
     return in;
+}
+
+namespace {
+
+constexpr std::array<MakeField, 3> BondLengthFields = {MakeField::BondLength11, MakeField::BondLength12,
+                                                       MakeField::BondLength22};
+
+} // namespace
+
+void MakePage::applySetup(const SetupValues& setup)
+{
+    ChangeScope scope(*this);
+    layout_.replaceLayout(setup.layout);
+    layout_.setRegionCenter(setup.regionCenter);
+    setChecked(MakeCheck::MaskFile, setup.maskFile);
+    for (std::size_t i = 0; i < BondLengthFields.size(); ++i)
+        setText(BondLengthFields[i], setup.bondLengths[i]);
+    PosFileEditChange();
+}
+
+SetupValues MakePage::setup() const
+{
+    SetupValues setup;
+    setup.layout = layout_.header();
+    setup.regionCenter = layout_.regionCenter();
+    setup.maskFile = maskFile_;
+    for (std::size_t i = 0; i < BondLengthFields.size(); ++i)
+        setup.bondLengths[i] = text(BondLengthFields[i]);
+    return setup;
+}
+
+void LoadSetup(const std::string& path, MakePage& page)
+{
+    page.applySetup(ReadSetupFile(path));
+}
+
+void SaveSetup(const std::string& path, const MakePage& page)
+{
+    WriteSetupFile(path, page.setup());
 }
 
 } // namespace rv

@@ -13,6 +13,7 @@
 #include "make/MakeInputs.h"
 #include "posfile/PosHead.h"
 #include "setup/HeaderLayout.h"
+#include "setup/SetupFile.h"
 
 #include <array>
 #include <functional>
@@ -108,6 +109,12 @@ public:
     // Everything a Make run takes, as it stands now.
     MakeInputs inputs() const;
 
+    // A setup file's values: the header layout, the Region Center and mask
+    // file flags and the bond lengths take them, then the head is read again.
+    void applySetup(const SetupValues& setup);
+    // The values of this page that a setup file keeps.
+    SetupValues setup() const;
+
     // Called once after each outer call that changed something, also when the
     // call ends by an exception. It must not throw.
     void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
@@ -147,5 +154,13 @@ private:
     std::function<void()> listener_;
     int callDepth_ = 0;
 };
+
+// Loads a setup file into the page (applySetup). Throws FileError naming the
+// file, with nothing changed, when the file cannot be read.
+void LoadSetup(const std::string& path, MakePage& page);
+
+// Writes the page's settings; throws FileError naming the file when it
+// cannot be created or written. The settings stay as they are either way.
+void SaveSetup(const std::string& path, const MakePage& page);
 
 } // namespace rv

@@ -13,6 +13,7 @@
 #include "qzformat/QZWriter.h"
 #include "runframe/RunFrame.h"
 #include "runframe/SceneTime.h"
+#include "setup/HeaderItems.h"
 
 #include <fmt/format.h>
 

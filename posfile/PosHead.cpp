@@ -10,24 +10,14 @@
 
 namespace rv {
 
-HeadNumber NumberOfItem(std::string_view item)
-{
-    static constexpr std::array<std::string_view, 5> integerItems = {ItemInt, ItemMolType, ItemNMol1, ItemNMol2,
-                                                                      ItemNScene};
-    if (std::ranges::find(integerItems, item) != integerItems.end())
-        return HeadNumber::Integer;
-    if (std::ranges::find(HeaderItems, item) != HeaderItems.end())
-        return HeadNumber::Real;
-    return HeadNumber::None;
-}
-
-std::vector<HeadValue> ReadPosHead(PosTextReader& pos, const std::vector<std::string>& layout)
+std::vector<HeadValue> ReadPosHead(PosTextReader& pos, const std::vector<std::string>& layout,
+                                   HeadNumber (*kindOf)(std::string_view item))
 {
     pos.rewind();
     std::vector<HeadValue> values;
     values.reserve(layout.size());
     for (const std::string& item : layout) {
-        HeadValue value{.item = item, .kind = NumberOfItem(item)};
+        HeadValue value{.item = item, .kind = kindOf(item)};
         if (value.kind == HeadNumber::Integer)
             value.read = pos.readInt(value.integer);
         else if (value.kind == HeadNumber::Real)

@@ -4,37 +4,14 @@
 // is the page's business; a Make run reads the head only to stand at scene 1.
 #include "posfile/PosTextReader.h"
 
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace rv {
 
-// The twelve header items a layout is made of.
-inline constexpr std::string_view ItemInt = "int";
-inline constexpr std::string_view ItemFloat = "float";
-inline constexpr std::string_view ItemMolType = "Mol. Type";
-inline constexpr std::string_view ItemNMol1 = "Num. of Mol. 1";
-inline constexpr std::string_view ItemNMol2 = "Num. of Mol. 2";
-inline constexpr std::string_view ItemNScene = "Num. of Scenes";
-inline constexpr std::string_view ItemRegionSize = "Region Size";
-inline constexpr std::string_view ItemRegionSizeX = "Region Size x";
-inline constexpr std::string_view ItemRegionSizeY = "Region Size y";
-inline constexpr std::string_view ItemRegionSizeZ = "Region Size z";
-inline constexpr std::string_view ItemInitialTime = "Initial Time";
-inline constexpr std::string_view ItemTimeStep = "Time Step";
-
-inline constexpr std::array<std::string_view, 12> HeaderItems = {
-    ItemInt,         ItemFloat,       ItemMolType,     ItemNMol1,
-    ItemNMol2,       ItemNScene,      ItemRegionSize,  ItemRegionSizeX,
-    ItemRegionSizeY, ItemRegionSizeZ, ItemInitialTime, ItemTimeStep,
-};
-
-// The kind of number an item names; None for a text that is no header item
-// (matched exactly, case included).
+// The kind of number an item of a layout names; None reads nothing.
 enum class HeadNumber { None, Integer, Real };
-HeadNumber NumberOfItem(std::string_view item);
 
 // What one item of the layout read.
 struct HeadValue {
@@ -46,9 +23,12 @@ struct HeadValue {
 };
 
 // Rewinds the reader (clearing an earlier failure), then reads one number
-// per item of the layout, first to last. Afterwards the reader stands just
-// behind the head, at the first number of scene 1, unless it failed.
-std::vector<HeadValue> ReadPosHead(PosTextReader& pos, const std::vector<std::string>& layout);
+// per item of the layout, first to last, of the kind `kindOf` names for the
+// item. Afterwards the reader stands just behind the head, at the first
+// number of scene 1, unless it failed. The header layout's items and their
+// kinds are setup's (setup/HeaderItems.h).
+std::vector<HeadValue> ReadPosHead(PosTextReader& pos, const std::vector<std::string>& layout,
+                                   HeadNumber (*kindOf)(std::string_view item));
 
 // A position file is read twice, its head and then its scenes, so it must
 // be a file that can be read again from its start: a pipe, a FIFO or a

@@ -198,9 +198,4 @@ void HeaderLayout::replaceLayout(std::vector<std::string> lines)
     }
 }
 
-void HeaderLayout::removeHeaderEntry(int index)
-{
-    removeEntry(LayoutList::Header, index);
-}
-
 } // namespace rv

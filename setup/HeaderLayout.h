@@ -7,7 +7,7 @@
 // Every change that must make the Make page read the head again calls the
 // refresh handler (the owner installs it); changes that need no re-read do not.
 // The NonHeader list starts as the twelve HeaderItems in their order.
-#include "posfile/PosHead.h"
+#include "setup/HeaderItems.h"
 
 #include <functional>
 #include <string>
@@ -64,8 +64,6 @@ public:
     // `lines` become the layout, and each of them (letter case ignored) is
     // taken out of the NonHeader list where it is there. No refresh.
     void replaceLayout(std::vector<std::string> lines);
-    // Removes one layout entry (a key line of a setup file). No refresh.
-    void removeHeaderEntry(int index);
 
 private:
     std::vector<std::string>& list(LayoutList which);

@@ -3,7 +3,6 @@
 #include "common/Errors.h"
 #include "common/FileExtension.h"
 #include "common/Paths.h"
-#include "make/MakePage.h"
 
 #include <fmt/format.h>
 
@@ -24,8 +23,6 @@ constexpr char SetupFileName[] = "revedudod.ini";
 constexpr std::string_view RegionCenterKey = "RegeonCenter(0,0,0)";
 constexpr std::string_view MaskFileKey = "MaskFile";
 constexpr std::array<std::string_view, 3> BondLengthKeys = {"BondLength(1-1)", "BondLength(1-2)", "BondLength(2-2)"};
-constexpr std::array<MakeField, 3> BondLengthFields = {MakeField::BondLength11, MakeField::BondLength12,
-                                                       MakeField::BondLength22};
 
 bool IsFolder(const std::string& path)
 {
@@ -91,42 +88,42 @@ std::vector<std::string> SplitSetupLines(std::string_view text)
     return lines;
 }
 
-void LoadSetup(const std::string& path, MakePage& page)
+SetupValues ReadSetupFile(const std::string& path)
 {
-    const std::string text = ReadWholeFile(path);
-    HeaderLayout& layout = page.layout();
-    layout.replaceLayout(SplitSetupLines(text));
+    SetupValues setup;
+    setup.layout = SplitSetupLines(ReadWholeFile(path));
+    std::vector<std::string>& layout = setup.layout;
 
     // Values are compared letter case included: "True" is off.
-    layout.setRegionCenter(KeyValue(layout.header(), RegionCenterKey) == "true");
-    page.setChecked(MakeCheck::MaskFile, KeyValue(layout.header(), MaskFileKey) == "true");
+    setup.regionCenter = KeyValue(layout, RegionCenterKey) == "true";
+    setup.maskFile = KeyValue(layout, MaskFileKey) == "true";
     for (std::size_t i = 0; i < BondLengthKeys.size(); ++i)
-        page.setText(BondLengthFields[i], KeyValue(layout.header(), BondLengthKeys[i]).value_or(""));
+        setup.bondLengths[i] = KeyValue(layout, BondLengthKeys[i]).value_or("");
 
     // Only the first line of each key leaves the layout; repeats stay as entries.
     for (std::string_view key : {RegionCenterKey, MaskFileKey, BondLengthKeys[0], BondLengthKeys[1], BondLengthKeys[2]}) {
-        const std::size_t line = FindKeyLine(layout.header(), key);
-        if (line < layout.header().size())
-            layout.removeHeaderEntry(static_cast<int>(line));
+        const std::size_t line = FindKeyLine(layout, key);
+        if (line < layout.size())
+            layout.erase(layout.begin() + static_cast<std::ptrdiff_t>(line));
     }
-    page.PosFileEditChange();
+    return setup;
 }
 
-void SaveSetup(const std::string& path, const MakePage& page)
+void WriteSetupFile(const std::string& path, const SetupValues& setup)
 {
     std::string text;
     auto line = [&text](std::string_view s) {
         text += s;
         text += "\r\n";
     };
-    for (const std::string& entry : page.layout().header())
+    for (const std::string& entry : setup.layout)
         line(entry);
-    if (page.layout().regionCenter())
+    if (setup.regionCenter)
         line(fmt::format("{}=true", RegionCenterKey));
-    if (page.checked(MakeCheck::MaskFile))
+    if (setup.maskFile)
         line(fmt::format("{}=true", MaskFileKey));
     for (std::size_t i = 0; i < BondLengthKeys.size(); ++i)
-        line(fmt::format("{}={}", BondLengthKeys[i], page.text(BondLengthFields[i])));
+        line(fmt::format("{}={}", BondLengthKeys[i], setup.bondLengths[i]));
 
     std::ofstream out;
     if (!IsFolder(path))

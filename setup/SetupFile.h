@@ -1,13 +1,21 @@
 #pragma once
 // Setup files: the header layout, the Region Center and mask-file flags and
 // the three bond lengths, one entry a line, every line ended by CR LF.
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace rv {
 
-class MakePage;
+// What a setup file holds. The Make page applies it and produces it.
+struct SetupValues {
+    std::vector<std::string> layout;  // the header layout, top to bottom
+    bool regionCenter = false;
+    bool maskFile = false;
+    // Bond lengths 1-1, 1-2 and 2-2 as written; empty when the file has none.
+    std::array<std::string, 3> bondLengths;
+};
 
 // The lines of a text ended by CR LF, a lone CR or a lone LF; a break at the
 // very end adds no line.
@@ -16,14 +24,12 @@ std::vector<std::string> SplitSetupLines(std::string_view text);
 // A setup file is a few lines; anything larger is refused unread.
 inline constexpr std::size_t MaxSetupFileBytes = std::size_t{1} << 20;
 
-// Loads a setup file into the page's header layout, flags and bond lengths,
-// then reads the head again. Throws FileError naming the file, with nothing
-// changed, when the file cannot be read.
-void LoadSetup(const std::string& path, MakePage& page);
+// Reads a setup file; throws FileError naming the file when it cannot be read.
+SetupValues ReadSetupFile(const std::string& path);
 
-// Writes the page's settings; throws FileError naming the file when it
-// cannot be created or written. The settings stay as they are either way.
-void SaveSetup(const std::string& path, const MakePage& page);
+// Writes a setup file; throws FileError naming the file when it cannot be
+// created or written.
+void WriteSetupFile(const std::string& path, const SetupValues& setup);
 
 // The setup file of this user: "revedudod.ini" beside the executable when it
 // is there (a portable copy), else $XDG_CONFIG_HOME/revedudod/revedudod.ini,

@@ -6,6 +6,7 @@
 #include "import/OpenTrajectory.h"
 #include "make/MakePage.h"
 #include "posfile/PosHead.h"
+#include "setup/HeaderItems.h"
 #include "setup/SetupFile.h"
 #include "tests/support/Recorders.h"
 #include "tests/support/TempFiles.h"

@@ -166,12 +166,12 @@ TEST_F(MakeQZTest, Variants)
 {
     const VariantCase cases[] = {
         {"NScene 0: signature, header and sizes only",
-         [](MakeInputs& in, const TempDir&) { in.nScene = "0"; },
+         [](MakeInputs& inputs, const TempDir&) { inputs.nScene = "0"; },
          [](const QZContent& qz, int) { EXPECT_TRUE(qz.scenes.empty()); }},
         {"NBond 0: no bond search, first group 15, bond lengths never read",
-         [](MakeInputs& in, const TempDir&) {
-             in.nBond = "0";
-             in.bondLength11 = in.bondLength12 = in.bondLength22 = "none";
+         [](MakeInputs& inputs, const TempDir&) {
+             inputs.nBond = "0";
+             inputs.bondLength11 = inputs.bondLength12 = inputs.bondLength22 = "none";
          },
          [](const QZContent& qz, int) {
              for (const SceneData& s : qz.scenes) {
@@ -181,18 +181,18 @@ TEST_F(MakeQZTest, Variants)
              }
          }},
         {"colour field disabled: no check, the earlier colour stays",
-         [](MakeInputs& in, const TempDir&) {
-             in.color = "99";
-             in.colorEnabled = false;
+         [](MakeInputs& inputs, const TempDir&) {
+             inputs.color = "99";
+             inputs.colorEnabled = false;
          },
-         [](const QZContent& qz, int defaultColor) {
-             EXPECT_EQ(defaultColor, 7);
+         [](const QZContent& qz, int color) {
+             EXPECT_EQ(color, 7);
              EXPECT_EQ(qz.scenes[2].atoms[2].Color, 7);
          }},
         {"bond search once: later scenes keep scene 1's bonds and colours",
-         [](MakeInputs& in, const TempDir&) {
-             in.bondOnce = true;
-             in.bondLength12 = "11.5";  // in scene 3 only, were it searched
+         [](MakeInputs& inputs, const TempDir&) {
+             inputs.bondOnce = true;
+             inputs.bondLength12 = "11.5";  // in scene 3 only, were it searched
          },
          [](const QZContent& qz, int) {
              for (int k = 1; k <= 3; ++k) {
@@ -202,9 +202,9 @@ TEST_F(MakeQZTest, Variants)
              }
          }},
         {"mask file: scene 1 default, then one value per molecule and scene",
-         [](MakeInputs& in, const TempDir&) {
-             in.useMask = true;
-             WriteText(in.maskFile, "9\n268\n");
+         [](MakeInputs& inputs, const TempDir&) {
+             inputs.useMask = true;
+             WriteText(inputs.maskFile, "9\n268\n");
          },
          [](const QZContent& qz, int) {
              EXPECT_EQ(qz.scenes[0].atoms[2].Color, 5);
@@ -212,11 +212,11 @@ TEST_F(MakeQZTest, Variants)
              EXPECT_EQ(qz.scenes[2].atoms[2].Color, 12);
          }},
         {"head that does not match the layout, but no atom to read",
-         [](MakeInputs& in, const TempDir&) {
-             in.layout.push_back("Num. of Mol. 1");
-             WriteText(in.posFile, Head() + "x");
-             in.nMol = in.nMol1 = "0";
-             in.sizeRows.clear();
+         [](MakeInputs& inputs, const TempDir&) {
+             inputs.layout.push_back("Num. of Mol. 1");
+             WriteText(inputs.posFile, Head() + "x");
+             inputs.nMol = inputs.nMol1 = "0";
+             inputs.sizeRows.clear();
          },
          [](const QZContent& qz, int) { EXPECT_EQ(qz.scenes.size(), 3u); }},
     };
@@ -255,95 +255,95 @@ std::string WithPaths(std::string text, const MakeInputs& in)
 TEST_F(MakeQZTest, RefusesBeforeTheOutputExists)
 {
     const RefusalCase cases[] = {
-        {"colour out of range", [](MakeInputs& in, const TempDir&) { in.color = "16"; }, Raised::Refusal,
+        {"colour out of range", [](MakeInputs& inputs, const TempDir&) { inputs.color = "16"; }, Raised::Refusal,
          "Default Color is out of range!!"},
-        {"negative colour", [](MakeInputs& in, const TempDir&) { in.color = "-1"; }, Raised::Refusal,
+        {"negative colour", [](MakeInputs& inputs, const TempDir&) { inputs.color = "-1"; }, Raised::Refusal,
          "Default Color is out of range!!"},
-        {"colour not a number", [](MakeInputs& in, const TempDir&) { in.color = "x"; }, Raised::Conversion,
+        {"colour not a number", [](MakeInputs& inputs, const TempDir&) { inputs.color = "x"; }, Raised::Conversion,
          "'x' is not a valid integer value"},
         {"first bad text reported",
-         [](MakeInputs& in, const TempDir&) {
-             in.dt = "b";
-             in.molType = "a";
+         [](MakeInputs& inputs, const TempDir&) {
+             inputs.dt = "b";
+             inputs.molType = "a";
          },
          Raised::Conversion, "'a' is not a valid integer value"},
-        {"region bound", [](MakeInputs& in, const TempDir&) { in.vlz2 = "1,5"; }, Raised::Conversion,
+        {"region bound", [](MakeInputs& inputs, const TempDir&) { inputs.vlz2 = "1,5"; }, Raised::Conversion,
          "'1,5' is not a valid floating point value"},
         {"header before sizes",
-         [](MakeInputs& in, const TempDir&) {
-             in.sizeRows[0].atoms = "x";
-             in.time0 = "t";
+         [](MakeInputs& inputs, const TempDir&) {
+             inputs.sizeRows[0].atoms = "x";
+             inputs.time0 = "t";
          },
          Raised::Conversion, "'t' is not a valid floating point value"},
-        {"size cell", [](MakeInputs& in, const TempDir&) { in.sizeRows[1].atoms = "3,"; }, Raised::Conversion,
+        {"size cell", [](MakeInputs& inputs, const TempDir&) { inputs.sizeRows[1].atoms = "3,"; }, Raised::Conversion,
          "'' is not a valid integer value"},
         {"sizes before NMol1",
-         [](MakeInputs& in, const TempDir&) {
-             in.sizeRows[0].size = "big";
-             in.nMol1 = "";
+         [](MakeInputs& inputs, const TempDir&) {
+             inputs.sizeRows[0].size = "big";
+             inputs.nMol1 = "";
          },
          Raised::Conversion, "'big' is not a valid floating point value"},
         {"NMol1 before the colour",
-         [](MakeInputs& in, const TempDir&) {
-             in.nMol1 = "two";
-             in.color = "x";
+         [](MakeInputs& inputs, const TempDir&) {
+             inputs.nMol1 = "two";
+             inputs.color = "x";
          },
          Raised::Conversion, "'two' is not a valid integer value"},
-        {"bond length", [](MakeInputs& in, const TempDir&) { in.bondLength22 = "four"; }, Raised::Conversion,
+        {"bond length", [](MakeInputs& inputs, const TempDir&) { inputs.bondLength22 = "four"; }, Raised::Conversion,
          "'four' is not a valid floating point value"},
-        {"NMol1 above NMol", [](MakeInputs& in, const TempDir&) { in.nMol1 = "4"; }, Raised::Refusal,
+        {"NMol1 above NMol", [](MakeInputs& inputs, const TempDir&) { inputs.nMol1 = "4"; }, Raised::Refusal,
          "NMol1 4 is greater than NMol 3."},
-        {"negative NMol1", [](MakeInputs& in, const TempDir&) { in.nMol1 = "-1"; }, Raised::Refusal,
+        {"negative NMol1", [](MakeInputs& inputs, const TempDir&) { inputs.nMol1 = "-1"; }, Raised::Refusal,
          "NMol1 -1 is negative."},
-        {"negative NScene", [](MakeInputs& in, const TempDir&) { in.nScene = "-1"; }, Raised::Refusal,
+        {"negative NScene", [](MakeInputs& inputs, const TempDir&) { inputs.nScene = "-1"; }, Raised::Refusal,
          "NScene -1 is negative."},
         {"QZ16 count",
-         [](MakeInputs& in, const TempDir&) {
-             in.qz32 = false;
-             in.nBond = "70000";
+         [](MakeInputs& inputs, const TempDir&) {
+             inputs.qz32 = false;
+             inputs.nBond = "70000";
          },
          Raised::Refusal, "NBond 70000 does not fit in QZ16 (0 to 65535); make a QZ32 file instead."},
         {"too many atoms to number",
-         [](MakeInputs& in, const TempDir&) {
-             in.molType = "70000";
-             in.nMol = "70000";
+         [](MakeInputs& inputs, const TempDir&) {
+             inputs.molType = "70000";
+             inputs.nMol = "70000";
          },
          Raised::Refusal, "MolType 70000 x NMol 70000 atoms are more than a QZ file can number."},
-        {"position file missing", [](MakeInputs& in, const TempDir& dir) { in.posFile = dir.file("none.dat"); },
+        {"position file missing", [](MakeInputs& inputs, const TempDir& folder) { inputs.posFile = folder.file("none.dat"); },
          Raised::File, "Cannot open the position file \"<pos>\": No such file or directory."},
-        {"mask file missing", [](MakeInputs& in, const TempDir&) { in.useMask = true; }, Raised::File,
+        {"mask file missing", [](MakeInputs& inputs, const TempDir&) { inputs.useMask = true; }, Raised::File,
          "Cannot open the mask file \"<mask>\": No such file or directory."},
-        {"QZ file is the position file", [](MakeInputs& in, const TempDir&) { in.qzFile = in.posFile; },
+        {"QZ file is the position file", [](MakeInputs& inputs, const TempDir&) { inputs.qzFile = inputs.posFile; },
          Raised::Refusal, "<qz> is an input of this operation and cannot be its output!"},
         {"QZ file is the mask file",
-         [](MakeInputs& in, const TempDir&) {
-             in.useMask = true;
-             in.qzFile = in.maskFile;
+         [](MakeInputs& inputs, const TempDir&) {
+             inputs.useMask = true;
+             inputs.qzFile = inputs.maskFile;
          },
          Raised::Refusal, "<qz> is an input of this operation and cannot be its output!"},
         {"head does not match the layout",
-         [](MakeInputs& in, const TempDir&) { in.layout.back() = "Num. of Scenes"; }, Raised::File,
+         [](MakeInputs& inputs, const TempDir&) { inputs.layout.back() = "Num. of Scenes"; }, Raised::File,
          "<pos> holds '30.0' where its head needs a number."},
         {"head longer than the file",
-         [](MakeInputs& in, const TempDir&) { WriteText(in.posFile, "0 2 1"); }, Raised::File,
+         [](MakeInputs& inputs, const TempDir&) { WriteText(inputs.posFile, "0 2 1"); }, Raised::File,
          "<pos> ends inside its head."},
         {"too short for one scene of the counts",
-         [](MakeInputs& in, const TempDir&) {
-             in.nMol = "300000000";
-             in.sizeRows.clear();
+         [](MakeInputs& inputs, const TempDir&) {
+             inputs.nMol = "300000000";
+             inputs.sizeRows.clear();
          },
          Raised::Refusal,
          "The position file \"<pos>\" holds 166 bytes, too few for one scene of 300000000 atoms (MolType 0 x NMol "
          "300000000), which needs at least 1799999999 bytes."},
         {"a region size that is no number, with bonds",
-         [](MakeInputs& in, const TempDir&) {
-             in.vly1 = "-1e308";
-             in.vly2 = "1e308";
+         [](MakeInputs& inputs, const TempDir&) {
+             inputs.vly1 = "-1e308";
+             inputs.vly2 = "1e308";
          },
          Raised::Refusal,
          "The region size in y is not a finite number, so no bond can be found; check the region bounds."},
         {"no region along x",
-         [](MakeInputs& in, const TempDir&) { in.vlx1 = "30.000"; }, Raised::Refusal,
+         [](MakeInputs& inputs, const TempDir&) { inputs.vlx1 = "30.000"; }, Raised::Refusal,
          "Division by zero: the region size along x (Vlx2 - Vlx1) is 0."},
     };
     for (const RefusalCase& c : cases) {
@@ -420,9 +420,9 @@ std::vector<StopCase> StopCases()
         {"a word inside scene 3", none, 0, Head() + Scenes(2) + "1.0 1.0 one", std::nullopt,
          "<pos> holds 'one' where the z coordinate of atom 1 in scene 3 needs a number. \"<qz>\" keeps the 2 complete scenes written before.", 2},
         {"mask file ends inside scene 3",
-         [](MakeInputs& in) {
-             in.useMask = true;
-             WriteText(in.maskFile, "3");
+         [](MakeInputs& inputs) {
+             inputs.useMask = true;
+             WriteText(inputs.maskFile, "3");
          },
          0, Head() + Scenes(3), std::nullopt, "<mask> ends inside the colour of molecule 3 in scene 3. \"<qz>\" keeps the 2 complete scenes written before.",
          2},
@@ -430,29 +430,29 @@ std::vector<StopCase> StopCases()
          "In scene 2 the X coordinate of atom 3 is 30000000, outside the range of a QZ file (-21474836.48 to "
          "21474836.47). \"<qz>\" keeps the 1 complete scene written before.",
          1},
-        {"QZ16 coordinate beyond 16 bits", [](MakeInputs& in) { in.qz32 = false; }, 0,
+        {"QZ16 coordinate beyond 16 bits", [](MakeInputs& inputs) { inputs.qz32 = false; }, 0,
          Head() + Scenes(2) + Scene(3, 400), std::nullopt,
          "In scene 3 the X coordinate of atom 3 40000 does not fit in QZ16 (-32768 to 32767); make a QZ32 file "
          "instead. \"<qz>\" keeps the 2 complete scenes written before.",
          2},
         {"bond table overflows in scene 1",
-         [](MakeInputs& in) {
-             in.nBond = "2";
-             in.bondLength12 = "12.5";
+         [](MakeInputs& inputs) {
+             inputs.nBond = "2";
+             inputs.bondLength12 = "12.5";
          },
          0, Head() + Scenes(3), RunOutcome::Stopped,
          "Bond number exceeded the limit!\n\"<qz>\" keeps the 1 complete scene written before.", 1},
         {"bond table overflows in scene 2",
-         [](MakeInputs& in) {
-             in.nBond = "1";
-             in.bondLength12 = "10.5";
+         [](MakeInputs& inputs) {
+             inputs.nBond = "1";
+             inputs.bondLength12 = "10.5";
          },
          0, Head() + Scenes(3), RunOutcome::Stopped,
          "Bond number exceeded the limit!\n\"<qz>\" keeps the 2 complete scenes written before.", 2},
         {"bond table overflows in the last scene: the run completes",
-         [](MakeInputs& in) {
-             in.nBond = "2";
-             in.bondLength12 = "10.5";
+         [](MakeInputs& inputs) {
+             inputs.nBond = "2";
+             inputs.bondLength12 = "10.5";
          },
          0, Head() + Scenes(3), RunOutcome::Done, "Bond number exceeded the limit!", 3},
     };

@@ -1,5 +1,6 @@
 // Reading a position file's head by a header layout.
 #include "posfile/PosHead.h"
+#include "setup/HeaderItems.h"
 #include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 #include "fileops/WritePositionFile.h"
 #include "make/ReadScene.h"
 #include "posfile/PosHead.h"
+#include "setup/HeaderItems.h"
 #include "tests/support/QZFixtures.h"
 #include "tests/support/Recorders.h"
 #include "tests/support/TempFiles.h"

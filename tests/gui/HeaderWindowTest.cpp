@@ -102,7 +102,7 @@ void HeaderWindowTest::arrowButtons()
     form.RightButton->click();
     QVERIFY(!program.readAgain());
 
-    Select(form.NonHeaderListBox, Entries(*form.NonHeaderListBox).indexOf("int"));
+    Select(form.NonHeaderListBox, static_cast<int>(Entries(*form.NonHeaderListBox).indexOf("int")));
     for (int i = 0; i < 3; ++i) {
         // The entry stays selected in the NonHeader list: "int" never leaves it.
         program.rewrite();
@@ -165,7 +165,7 @@ void HeaderWindowTest::dragging()
     TLayoutListBox* source = List(form, from);
     TLayoutListBox* target = List(form, to);
     if (!entry.isEmpty())
-        Select(source, Entries(*source).indexOf(entry));
+        Select(source, static_cast<int>(Entries(*source).indexOf(entry)));
     QStringList nonHeader = Entries(*form.NonHeaderListBox);
     if (nonHeaderChange.startsWith('+'))
         nonHeader << nonHeaderChange.mid(1);

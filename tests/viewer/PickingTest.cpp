@@ -92,12 +92,12 @@ TEST(MinimumImage, DistancesAcrossThePeriodicRegion)
 
 struct TwoMolecules : testing::Test {
     TQZHeader h = [] {
-        TQZHeader h;
-        h.MolType = 3;
-        h.NMol = 2;
-        h.NBond = 4;
-        h.Vlx2 = h.Vly2 = h.Vlz2 = 10;
-        return h;
+        TQZHeader header;
+        header.MolType = 3;
+        header.NMol = 2;
+        header.NBond = 4;
+        header.Vlx2 = header.Vly2 = header.Vlz2 = 10;
+        return header;
     }();
     std::vector<TAtomRecord> atoms = {{15, 100, 100, 100}, {14, 150, 200, -25}, {10, 300, 300, 300},
                                       {12, 900, 900, 900}, {14, 950, 900, 900}, {12, 100, 900, 900}};
