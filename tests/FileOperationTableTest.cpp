@@ -4,7 +4,9 @@
 #include "fileops/FileOperationTable.h"
 #include "fileops/MoleculeList.h"
 #include "fileops/RunFileOperation.h"
-#include "tests/TestSupport.h"
+#include "tests/support/QZFixtures.h"
+#include "tests/support/Recorders.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -32,7 +32,7 @@ std::vector<std::string> Texts(const MakePage& page)
 
 // Records the setup files loaded, each with the position file at that moment.
 struct SetupLoads {
-    explicit SetupLoads(const MakePage& page) : page(page) {}
+    explicit SetupLoads(const MakePage& watched) : page(watched) {}
     SetupLoader loader()
     {
         return [this](const std::string& path) { loaded.push_back(path + " before " + page.text(MakeField::PosFile)); };
