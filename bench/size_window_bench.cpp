@@ -55,6 +55,7 @@ int main(int argc, char** argv)
 
     std::printf("size window, MolType 10^8 / MolType 10: time ratio %.1f, rows shown %d of %d\n", large / small,
                 form.rowCount() > 0 ? 9 : 0, form.rowCount());
-    std::printf("size window, MolType 10^8: peak memory grew by %.1f MiB (limit 100)\n", grownKiB / 1024.0);
+    std::printf("size window, MolType 10^8: peak memory grew by %.1f MiB (limit 100)\n",
+                static_cast<double>(grownKiB) / 1024.0);
     return grownKiB > 100 * 1024 ? 1 : 0;
 }
