@@ -112,6 +112,10 @@ XyzReader::Comment XyzReader::parseComment(std::string_view text) const
             for (;;) {
                 std::array<std::string_view, 3> field;
                 for (auto& f : field) {
+                    if (start > value.size()) {  // the list ended before this triple did
+                        f = {};
+                        continue;
+                    }
                     const std::size_t colon = value.find(':', start);
                     f = value.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start);
                     start = colon == std::string_view::npos ? value.size() + 1 : colon + 1;

@@ -1,7 +1,9 @@
 // The fuzz bodies of the text inputs over many mutations of valid files, so
 // that every test run (without clang's libFuzzer) throws damaged position and
-// setup files at head reading, the Make run and the setup files.
+// setup files at head reading, the Make run and the setup files, and damaged
+// trajectories at the import readers.
 #include "fuzz/ExerciseTextInputs.h"
+#include "fuzz/ExerciseTrajectoryInput.h"
 #include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +62,22 @@ TEST(TextInputMutation, DamagedSetupFilesLoadSaveAndLoad)
     const std::string seed = "Mol. Type\r\nNum. of Mol. 1\r\nint\r\nRegion Size\r\nRegeonCenter(0,0,0)=true\r\n"
                              "MaskFile=true\r\nBondLength(1-1)=1.5\r\nBondLength(1-2)=2.5\r\nBondLength(2-2)=3.5\r\n";
     RunMutations(seed, 400, fuzz::ExerciseSetupInput);
+}
+
+TEST(TextInputMutation, DamagedTrajectoriesReadOrRefuse)
+{
+    // The first byte picks the reader: LAMMPS dump, XYZ, .gro.
+    const std::string seeds[] = {
+        "\x01ITEM: TIMESTEP\n0\nITEM: NUMBER OF ATOMS\n2\nITEM: BOX BOUNDS pp pp pp\n0 10\n0 10\n0 10\n"
+        "ITEM: ATOMS id type x y z\n1 1 1.0 2.0 3.0\n2 1 4.0 5.0 6.0\nITEM: TIMESTEP\n5\nITEM: NUMBER OF ATOMS\n2\n"
+        "ITEM: BOX BOUNDS pp pp pp\n0 10\n0 10\n0 10\nITEM: ATOMS id type x y z\n2 1 4.5 5.0 6.0\n1 1 1.5 2.0 3.0\n",
+        "\x02" "2\nLattice=\"10 0 0 0 10 0 0 0 10\" Properties=species:S:1:pos:R:3 Time=0.5\nAr 1.0 2.0 3.0\n"
+        "Ar 4.0 5.0 6.0\n2\nTime=1.0\nAr 1.5 2.0 3.0\nAr 4.5 5.0 6.0\n",
+        "\x03water t= 0.0\n    2\n    1SOL     OW    1   0.126   1.624   1.679\n"
+        "    1SOL    HW1    2   0.190   1.661   1.747\n   1.86206   1.86206   1.86206\n",
+    };
+    for (const std::string& seed : seeds)
+        RunMutations(seed, 400, fuzz::ExerciseTrajectoryInput);
 }
 
 } // namespace

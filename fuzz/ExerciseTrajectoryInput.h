@@ -1,0 +1,15 @@
+#pragma once
+// The fuzz body for simulation trajectories (LAMMPS dump, XYZ, .gro). Any
+// outcome but a crash, a sanitizer report or an unexpected exception is fine.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace rv::fuzz {
+
+// The first byte picks the reader (detected from the content, or one of the
+// three named); the rest is the file. It is counted, then read frame by
+// frame. `folder` must exist; the file is written there.
+void ExerciseTrajectoryInput(const std::uint8_t* data, std::size_t size, const std::string& folder);
+
+} // namespace rv::fuzz
