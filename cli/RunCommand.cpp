@@ -1,7 +1,6 @@
 #include "cli/RunCommand.h"
 
 #include "cli/Commands.h"
-#include "common/FailureText.h"
 #include "common/PrintableText.h"
 
 #include <fmt/format.h>
@@ -40,22 +39,19 @@ int RunOperation(const RunOptions& options, const std::function<RunOutcome(const
     TerminalShell shell(options.open);
     TerminalNotices notices;
     const RunContext ctx{progress, shell, notices};
-    try {
-        switch (operation(ctx)) {
-        case RunOutcome::Done:
-            return ExitDone;
-        case RunOutcome::Nothing:
-            return ExitUsage;
-        case RunOutcome::Stopped:
-            if (const int signal = TerminalProgress::stopSignal(); signal != 0) {
-                PrintMessage(fmt::format("Stopped by {}; the output keeps the complete scenes written.",
-                                         sigabbrev_np(signal) ? fmt::format("SIG{}", sigabbrev_np(signal)) : "a signal"));
-                return ExitBySignal + signal;
-            }
-            return ExitFailed;
+    // What a run throws goes on to main, which reports every failure alike.
+    switch (operation(ctx)) {
+    case RunOutcome::Done:
+        return ExitDone;
+    case RunOutcome::Nothing:
+        return ExitUsage;
+    case RunOutcome::Stopped:
+        if (const int signal = TerminalProgress::stopSignal(); signal != 0) {
+            PrintMessage(fmt::format("Stopped by {}; the output keeps the complete scenes written.",
+                                     sigabbrev_np(signal) ? fmt::format("SIG{}", sigabbrev_np(signal)) : "a signal"));
+            return ExitBySignal + signal;
         }
-    } catch (...) {
-        ReportFailure(notices, std::current_exception());
+        return ExitFailed;
     }
     return ExitFailed;
 }

@@ -23,6 +23,8 @@ void AddRunOptions(CLI::App& command, RunOptions& options, bool canOpen);
 // An empty path argument is a usage error: the core would silently do nothing.
 bool RefuseEmptyPaths(const std::vector<const std::string*>& paths);
 
+// Runs a core operation with the terminal's progress, shell and notices and
+// gives the exit status of how it ended; what it throws goes on to main.
 int RunOperation(const RunOptions& options, const std::function<RunOutcome(const RunContext&)>& operation);
 
 } // namespace rv::cli

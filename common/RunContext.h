@@ -21,6 +21,19 @@ public:
     virtual void requestStop() = 0;
 };
 
+// Shows a progress display for as long as it lives: the display ends on
+// every way out of a run, exceptions included.
+class ProgressSession {
+public:
+    ProgressSession(Progress& progress, const std::string& caption) : progress_(progress) { progress_.begin(caption); }
+    ~ProgressSession() { progress_.end(); }
+    ProgressSession(const ProgressSession&) = delete;
+    ProgressSession& operator=(const ProgressSession&) = delete;
+
+private:
+    Progress& progress_;
+};
+
 // Hands a finished file to the desktop's associated application.
 class DesktopShell {
 public:

@@ -65,8 +65,8 @@ RunOutcome ImportToPositionFile(ImportedTrajectory& t, const std::string& output
     };
     write(HeadText(t, 0));
     fmt::memory_buffer text;
-    ctx.progress.begin("Now importing...");
-    try {
+    {
+        ProgressSession session(ctx.progress, "Now importing...");
         // The number of frames is not known: the bar stays at 0, but the
         // user may stop before each frame.
         for (;;) {
@@ -83,11 +83,7 @@ RunOutcome ImportToPositionFile(ImportedTrajectory& t, const std::string& output
                 text.clear();
             }
         }
-    } catch (...) {
-        ctx.progress.end();
-        throw;
     }
-    ctx.progress.end();
     write({text.data(), text.size()});
     const std::string head = HeadText(t, t.scenesRead());
     if (!out.flushBuffer())

@@ -70,22 +70,6 @@ int DefaultPosition(std::int64_t k, std::int64_t steps)
     return static_cast<int>(k * 100 / steps);
 }
 
-namespace {
-
-// Ends the progress display on every way out of the loop, exceptions included.
-class ProgressSession {
-public:
-    ProgressSession(Progress& progress, const std::string& caption) : progress_(progress) { progress_.begin(caption); }
-    ~ProgressSession() { progress_.end(); }
-    ProgressSession(const ProgressSession&) = delete;
-    ProgressSession& operator=(const ProgressSession&) = delete;
-
-private:
-    Progress& progress_;
-};
-
-} // namespace
-
 RunOutcome RunSceneLoop(Progress& progress, const std::string& caption, int steps,
                         const std::function<int(int)>& position, const std::function<void(int)>& doStep)
 {
