@@ -1,5 +1,7 @@
-// Reads every number of a position file with the Make run's reader and does
-// nothing else: the floor for the time of a Make run on the same file.
+// Reads every number of a position file as a double with the position-file
+// reader and does nothing else: what a Make run would cost if reading the
+// text were all it did. (The Make run itself reads plain decimals straight
+// into hundredths, which costs less than a double.)
 // Usage: parse_numbers FILE
 #include "posfile/PosTextReader.h"
 

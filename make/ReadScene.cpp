@@ -1,6 +1,7 @@
 #include "make/ReadScene.h"
 
 #include "common/Errors.h"
+#include "make/ParseCoordinate.h"
 
 #include <fmt/format.h>
 
@@ -21,14 +22,15 @@ void ReadAtom(PosTextReader& pos, int scene, std::int64_t atomIndex, TAtomRecord
 {
     std::int32_t* const coordinates[3] = {&atom.X, &atom.Y, &atom.Z};
     for (int axis = 0; axis < 3; ++axis) {
-        double x = 0;
-        if (!pos.readReal(x))
+        ScaledCoordinate c;
+        if (!pos.read(ParseCoordinate, c))
             ThrowUnreadable(pos, fmt::format("the {} coordinate of atom {} in scene {}", "xyz"[axis], atomIndex + 1,
                                              scene));
-        if (!ScaleCoordinate(x, *coordinates[axis]))
+        if (!c.inRange)
             throw Refusal(fmt::format("In scene {} the {} coordinate of atom {} is {}, outside the range of a QZ "
                                       "file (-21474836.48 to 21474836.47).",
-                                      scene, "XYZ"[axis], atomIndex + 1, x));
+                                      scene, "XYZ"[axis], atomIndex + 1, c.value));
+        *coordinates[axis] = c.hundredths;
     }
 }
 

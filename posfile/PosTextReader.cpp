@@ -9,18 +9,8 @@
 namespace rv {
 namespace {
 
-// White space of the C locale: blanks, tabs and line ends all separate numbers.
-constexpr bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
 // Messages quote the bad word; a runaway word is cut to this length.
 constexpr std::size_t BadWordChars = 40;
-
-// Numbers are parsed in place when this much of the file is in the buffer,
-// so that a number of usual length cannot run past its end.
-constexpr std::ptrdiff_t LookAhead = 256;
 
 } // namespace
 
@@ -169,11 +159,7 @@ std::string PosTextReader::describeFailure(std::string_view where) const
     return fmt::format("{} ends inside {}.", path_, where);
 }
 
-// Parses the number in place in the buffer when the word ends where the
-// number does. Anything else (a word that is no number, or one that may run
-// past the buffer) takes the whole word first, as the words of a stream.
-template <class Parse, class Value>
-bool PosTextReader::readNumber(Parse parse, Value& value)
+bool PosTextReader::startNumber()
 {
     if (failed() || !skipSpace())
         return false;
@@ -184,33 +170,17 @@ bool PosTextReader::readNumber(Parse parse, Value& value)
             return false;
         }
     }
-    Value parsed{};
-    const char* const end = parse(pos_, end_, parsed);
-    if (end && (end < end_ ? IsSpace(*end) : endOfFile_)) {
-        pos_ = end;
-        value = parsed;
-        return true;
-    }
-    const std::string_view word = nextWord();
-    if (failed())
-        return false;
-    const char* const wordEnd = word.data() + word.size();
-    if (parse(word.data(), wordEnd, parsed) != wordEnd) {
-        fail(Failure::NotANumber, word);
-        return false;
-    }
-    value = parsed;
     return true;
 }
 
 bool PosTextReader::readInt(int& value)
 {
-    return readNumber(ParseInt, value);
+    return read(ParseInt, value);
 }
 
 bool PosTextReader::readReal(double& value)
 {
-    return readNumber(ParseReal, value);
+    return read(ParseReal, value);
 }
 
 bool PosTextReader::skipWords(std::int64_t count)

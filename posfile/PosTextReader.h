@@ -55,6 +55,10 @@ public:
     // fails and returns false.
     bool readInt(int& value);
     bool readReal(double& value);
+    // The same with a parse of one's own: `parse(first, last, value)` gives
+    // where the number at `first` ends, or nullptr, as ParseReal does.
+    template <class Parse, class Value>
+    bool read(Parse parse, Value& value);
 
     // Skips `count` words without converting them (scenes that a run passes
     // over). False, with the reader failed, when the file ends first.
@@ -68,9 +72,20 @@ public:
     std::string readLine();
 
 private:
+    // Numbers are parsed in place when this much of the file is in the
+    // buffer, so that a number of usual length cannot run past its end.
+    static constexpr std::ptrdiff_t LookAhead = 256;
+
+    // White space of the C locale: blanks, tabs and line ends all separate numbers.
+    static constexpr bool IsSpace(char c)
+    {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    }
+
     bool skipSpace();
-    template <class Parse, class Value>
-    bool readNumber(Parse parse, Value& value);
+    // Skips white space and makes sure a number of usual length is in the
+    // buffer; false, with the reader failed, when there is no word.
+    bool startNumber();
     std::string_view nextWord();
     bool refill();
     void fail(Failure failure, std::string_view word = {});
@@ -84,5 +99,33 @@ private:
     Failure failure_ = Failure::None;
     std::string badWord_;
 };
+
+// Parses the number in place in the buffer when the word ends where the
+// number does. Anything else (a word that is no number, or one that may run
+// past the buffer) takes the whole word first, as the words of a stream.
+// In the header, so that the parse of every coordinate can be inlined.
+template <class Parse, class Value>
+bool PosTextReader::read(Parse parse, Value& value)
+{
+    if (!startNumber())
+        return false;
+    Value parsed{};
+    const char* const end = parse(pos_, end_, parsed);
+    if (end && (end < end_ ? IsSpace(*end) : endOfFile_)) {
+        pos_ = end;
+        value = parsed;
+        return true;
+    }
+    const std::string_view word = nextWord();
+    if (failed())
+        return false;
+    const char* const wordEnd = word.data() + word.size();
+    if (parse(word.data(), wordEnd, parsed) != wordEnd) {
+        fail(Failure::NotANumber, word);
+        return false;
+    }
+    value = parsed;
+    return true;
+}
 
 } // namespace rv
