@@ -5,6 +5,7 @@
 #include "make/BondCriterion.h"
 #include "qzformat/QZRecords.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -78,14 +79,47 @@ public:
         }
     }
 
-    // Calls visit(m, first atom of m, n, first atom of n) once for every
-    // pair of binned molecules that may lie within reach, where m lies in
-    // layers [firstLayer, endLayer) and n in m's cell after m or in a later
-    // one of the 13 cells around it in a fixed order: walking all layers
-    // meets every pair once. After the molecules of each cell it stops when
-    // more() returns false; false when it did.
-    template <class Visit, class More>
-    bool forEachPairAfter(int firstLayer, int endLayer, Visit&& visit, More&& more) const
+    // Two binned molecules that may lie within reach, by their places in
+    // the binned order.
+    struct NearPair {
+        std::uint32_t first, second;
+    };
+
+    // The pairs a walk finds, written without a branch for each pair tried:
+    // a try writes its pair in the next free slot and keeps it only when it
+    // is within reach. Where most tries fail, a branch on each would be
+    // mispredicted often.
+    class NearPairs {
+    public:
+        std::span<const NearPair> pairs() const { return {slots_.data(), count_}; }
+        std::size_t size() const { return count_; }
+        void clear() { count_ = 0; }
+        // Slots for `tries` more pairs; keep(n) then keeps the first n of them.
+        NearPair* room(std::size_t tries)
+        {
+            if (count_ + tries > slots_.size())
+                slots_.resize(std::max(2 * slots_.size(), count_ + tries));
+            return slots_.data() + count_;
+        }
+        void keep(std::size_t n) { count_ += n; }
+
+    private:
+        std::vector<NearPair> slots_;
+        std::size_t count_ = 0;
+    };
+
+    // A binned molecule by its place in the binned order.
+    int molecule(std::size_t i) const { return binned_[i].molecule; }
+    TAtomRecord atom(std::size_t i) const { return binned_[i].atom(); }
+
+    // Adds to `near` every pair of binned molecules that may lie within
+    // reach, once, where the first lies in layers [firstLayer, endLayer) and
+    // the second in its cell after it or in a later one of the 13 cells
+    // around it in a fixed order: walking all layers meets every pair once.
+    // After the molecules of each cell it stops when more() returns false
+    // (more() may take the pairs out of `near`); false when it did.
+    template <class More>
+    bool findPairsAfter(int firstLayer, int endLayer, NearPairs& near, More&& more) const
     {
         const Axis& ax = axes_[0];
         for (int cz = firstLayer; cz < endLayer; ++cz) {
@@ -105,14 +139,11 @@ public:
                     const std::size_t nextEnd = wraps ? end : cellStart_[cell + 2];
                     for (std::size_t i = cellStart_[cell]; i < end; ++i) {
                         const Binned& b = binned_[i];
-                        const auto visitPair = [&](int n, const TAtomRecord& atom) {
-                            visit(b.molecule, b.atom(), n, atom);
-                        };
-                        scan(i + 1, nextEnd, b.x, b.y, b.z, 0, visitPair);
+                        findPairs(i, i + 1, nextEnd, b.x, b.y, b.z, near);
                         if (wraps)
-                            scan(cellStart_[row], cellStart_[row + 1], b.x - ax.size, b.y, b.z, 0, visitPair);
+                            findPairs(i, cellStart_[row], cellStart_[row + 1], b.x - ax.size, b.y, b.z, near);
                         for (const CellRun& run : std::span(later.runs.data(), later.count))
-                            scan(run.first, run.last, b.x + run.x, b.y + run.y, b.z + run.z, 0, visitPair);
+                            findPairs(i, run.first, run.last, b.x + run.x, b.y + run.y, b.z + run.z, near);
                     }
                     if (!more())
                         return false;
@@ -227,6 +258,14 @@ private:
                static_cast<std::size_t>(cx);
     }
 
+    static bool WithinReach(const Binned& k, double px, double py, double pz, double reachSquared)
+    {
+        const double dx = px - k.x;
+        const double dy = py - k.y;
+        const double dz = pz - k.z;
+        return dx * dx + dy * dy + dz * dz <= reachSquared;
+    }
+
     // Visits the binned molecules [first, last) within reach of (px, py, pz).
     template <class Visit>
     void scan(std::size_t first, std::size_t last, double px, double py, double pz, int firstMolecule,
@@ -238,12 +277,23 @@ private:
         const Binned* const binned = binned_.data();
         for (std::size_t i = first; i < last; ++i) {
             const Binned& k = binned[i];
-            const double dx = px - k.x;
-            const double dy = py - k.y;
-            const double dz = pz - k.z;
-            if (dx * dx + dy * dy + dz * dz <= reachSquared && k.molecule >= firstMolecule)
+            if (WithinReach(k, px, py, pz, reachSquared) && k.molecule >= firstMolecule)
                 visit(k.molecule, k.atom());
         }
+    }
+
+    // Adds the pairs of binned molecule `self` at (px, py, pz) with those
+    // of [first, last) within reach of it.
+    void findPairs(std::size_t self, std::size_t first, std::size_t last, double px, double py, double pz,
+                   NearPairs& near) const
+    {
+        NearPair* const slots = near.room(last - first);
+        std::size_t kept = 0;
+        for (std::size_t i = first; i < last; ++i) {
+            slots[kept] = {static_cast<std::uint32_t>(self), static_cast<std::uint32_t>(i)};
+            kept += WithinReach(binned_[i], px, py, pz, reachSquared_) ? 1 : 0;
+        }
+        near.keep(kept);
     }
 
     // Visits the three cells around the place's along x in the row of cells

@@ -79,6 +79,23 @@ void TestCandidates(const FastBondGrade& bondGrade, std::vector<Candidate>& cand
     candidates.clear();
 }
 
+// Tests the queued pairs of binned molecules, as TestCandidates does.
+void TestNearPairs(const FastBondGrade& bondGrade, const CellList& cells, CellList::NearPairs& near,
+                   std::vector<BondedPair>& found)
+{
+    for (const CellList::NearPair& pair : near.pairs()) {
+        int j = cells.molecule(pair.first), k = cells.molecule(pair.second);
+        TAtomRecord first = cells.atom(pair.first), second = cells.atom(pair.second);
+        if (j > k) {
+            std::swap(j, k);
+            std::swap(first, second);
+        }
+        if (const std::optional<int> grade = bondGrade(first, second))
+            found.push_back({j, k, *grade});
+    }
+    near.clear();
+}
+
 // The first layer of each of `blocks` blocks of about as many molecules,
 // and the end of the last.
 std::vector<int> BlockLayers(const CellList& cells, int blocks)
@@ -175,13 +192,14 @@ bool CellListBondSearch::collectBlock(const BondPass& pass, const RegionSizes& r
     };
     bool withinLimit = false;
     if (pass.withinGroup()) {
-        withinLimit = partners_.forEachPairAfter(
-            firstLayer, endLayer,
-            [&](int m, const TAtomRecord& atom, int n, const TAtomRecord& other) {
-                const bool inOrder = m < n;
-                candidates.push_back({inOrder ? m : n, inOrder ? n : m, inOrder ? atom : other, inOrder ? other : atom});
-            },
-            testBatch);
+        CellList::NearPairs& near = block.near;
+        near.clear();
+        withinLimit = partners_.findPairsAfter(firstLayer, endLayer, near, [&] {
+            if (near.size() >= CandidateBatch)
+                TestNearPairs(bondGrade, partners_, near, found);
+            return found.size() <= limit;
+        });
+        TestNearPairs(bondGrade, partners_, near, found);
     } else {
         withinLimit = walk_.forEachMolecule(firstLayer, endLayer, [&](std::size_t, int j, const TAtomRecord& atom,
                                                                       const CellList::Place& place) {

@@ -43,9 +43,10 @@ private:
         TAtomRecord first, second;
     };
 
-    // The pairs found in a block of layers, and its own candidate queue.
+    // The pairs found in a block of layers, and its own queues of pairs to test.
     struct Block {
-        std::vector<Candidate> candidates;
+        CellList::NearPairs near;  // within a group
+        std::vector<Candidate> candidates;  // between groups
         std::vector<BondedPair> found;
         std::exception_ptr error;
     };
