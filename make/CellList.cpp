@@ -11,9 +11,11 @@ namespace {
 // hundredths below 2^31 in magnitude, so the pair test and the places in
 // double precision round by less than 1e-7 of the unit plus a few parts in
 // 1e16 of the region size and the bond length; the places kept in single
-// precision add less than 2e-7 of the region size. This covers all of it
-// many times over, and the reach still exceeds the bond length by far less
-// than the hundredth that coordinates are given in.
+// precision add less than 2e-7 of the region size, and measuring their
+// distances within a group in single precision less than 3e-7 of the region
+// size and 2e-7 of the reach. This covers all of it with room to spare, and
+// the reach still exceeds the bond length by far less than the hundredth
+// that coordinates are given in.
 double Slack(double length, double largestSize)
 {
     return 1e-5 + 1e-6 * largestSize + 1e-12 * length;

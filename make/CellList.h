@@ -122,6 +122,7 @@ public:
     bool findPairsAfter(int firstLayer, int endLayer, NearPairs& near, More&& more) const
     {
         const Axis& ax = axes_[0];
+        const auto reachSquared = static_cast<float>(reachSquared_);
         for (int cz = firstLayer; cz < endLayer; ++cz) {
             const Neighbours nz = neighbours(2, cz, 0);
             for (int cy = 0; cy < axes_[1].cells; ++cy) {
@@ -139,11 +140,13 @@ public:
                     const std::size_t nextEnd = wraps ? end : cellStart_[cell + 2];
                     for (std::size_t i = cellStart_[cell]; i < end; ++i) {
                         const Binned& b = binned_[i];
-                        findPairs(i, i + 1, nextEnd, b.x, b.y, b.z, near);
+                        findPairs(i, i + 1, nextEnd, b.x, b.y, b.z, reachSquared, near);
                         if (wraps)
-                            findPairs(i, cellStart_[row], cellStart_[row + 1], b.x - ax.size, b.y, b.z, near);
+                            findPairs(i, cellStart_[row], cellStart_[row + 1], b.x - ax.size, b.y, b.z, reachSquared,
+                                      near);
                         for (const CellRun& run : std::span(later.runs.data(), later.count))
-                            findPairs(i, run.first, run.last, b.x + run.x, b.y + run.y, b.z + run.z, near);
+                            findPairs(i, run.first, run.last, b.x + run.x, b.y + run.y, b.z + run.z, reachSquared,
+                                      near);
                     }
                     if (!more())
                         return false;
@@ -258,14 +261,6 @@ private:
                static_cast<std::size_t>(cx);
     }
 
-    static bool WithinReach(const Binned& k, double px, double py, double pz, double reachSquared)
-    {
-        const double dx = px - k.x;
-        const double dy = py - k.y;
-        const double dz = pz - k.z;
-        return dx * dx + dy * dy + dz * dz <= reachSquared;
-    }
-
     // Visits the binned molecules [first, last) within reach of (px, py, pz).
     template <class Visit>
     void scan(std::size_t first, std::size_t last, double px, double py, double pz, int firstMolecule,
@@ -277,21 +272,30 @@ private:
         const Binned* const binned = binned_.data();
         for (std::size_t i = first; i < last; ++i) {
             const Binned& k = binned[i];
-            if (WithinReach(k, px, py, pz, reachSquared) && k.molecule >= firstMolecule)
+            const double dx = px - k.x;
+            const double dy = py - k.y;
+            const double dz = pz - k.z;
+            if (dx * dx + dy * dy + dz * dz <= reachSquared && k.molecule >= firstMolecule)
                 visit(k.molecule, k.atom());
         }
     }
 
     // Adds the pairs of binned molecule `self` at (px, py, pz) with those
-    // of [first, last) within reach of it.
+    // of [first, last) within reach of it, measured in single precision as
+    // the places are kept: the reach covers that rounding too.
     void findPairs(std::size_t self, std::size_t first, std::size_t last, double px, double py, double pz,
-                   NearPairs& near) const
+                   float reachSquared, NearPairs& near) const
     {
+        const auto x = static_cast<float>(px), y = static_cast<float>(py), z = static_cast<float>(pz);
         NearPair* const slots = near.room(last - first);
         std::size_t kept = 0;
         for (std::size_t i = first; i < last; ++i) {
+            const Binned& k = binned_[i];
+            const float dx = x - k.x;
+            const float dy = y - k.y;
+            const float dz = z - k.z;
             slots[kept] = {static_cast<std::uint32_t>(self), static_cast<std::uint32_t>(i)};
-            kept += WithinReach(binned_[i], px, py, pz, reachSquared_) ? 1 : 0;
+            kept += dx * dx + dy * dy + dz * dz <= reachSquared ? 1 : 0;
         }
         near.keep(kept);
     }
