@@ -4,6 +4,7 @@
 // With more than one thread, blocks of cell layers are searched side by
 // side, each into a list of its own; put in order, the lists give the same
 // records as one thread.
+#include "make/BondedPairOrder.h"
 #include "make/CalcBondPasses.h"
 #include "make/CellList.h"
 
@@ -30,11 +31,6 @@ public:
 
     // Storage for the bond counts of a search.
     std::vector<BondCount>& bondCounts() { return bondCounts_; }
-
-    // A pair j < k that the pair test bonds, with its grade.
-    struct BondedPair {
-        int j, k, grade;
-    };
 
 private:
     // A pair j < k to test, with the first atoms of both.
