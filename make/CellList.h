@@ -138,15 +138,21 @@ public:
                     // which lie side by side unless the next is across the boundary.
                     const bool wraps = cx + 1 == ax.cells;
                     const std::size_t nextEnd = wraps ? end : cellStart_[cell + 2];
+                    const std::size_t rowStart = cellStart_[row], rowFirstEnd = cellStart_[row + 1];
+                    std::size_t tries = nextEnd - cellStart_[cell] + (wraps ? rowFirstEnd - rowStart : 0);
+                    for (const CellRun& run : std::span(later.runs.data(), later.count))
+                        tries += run.last - run.first;
                     for (std::size_t i = cellStart_[cell]; i < end; ++i) {
                         const Binned& b = binned_[i];
-                        findPairs(i, i + 1, nextEnd, b.x, b.y, b.z, reachSquared, near);
+                        NearPair* const slots = near.room(tries);
+                        NearPair* next = findPairs(i, i + 1, nextEnd, b.x, b.y, b.z, reachSquared, slots);
                         if (wraps)
-                            findPairs(i, cellStart_[row], cellStart_[row + 1], b.x - ax.size, b.y, b.z, reachSquared,
-                                      near);
+                            next = findPairs(i, rowStart, rowFirstEnd, b.x - static_cast<float>(ax.size), b.y, b.z,
+                                             reachSquared, next);
                         for (const CellRun& run : std::span(later.runs.data(), later.count))
-                            findPairs(i, run.first, run.last, b.x + run.x, b.y + run.y, b.z + run.z, reachSquared,
-                                      near);
+                            next = findPairs(i, run.first, run.last, b.x + run.x, b.y + run.y, b.z + run.z,
+                                             reachSquared, next);
+                        near.keep(static_cast<std::size_t>(next - slots));
                     }
                     if (!more())
                         return false;
@@ -224,7 +230,7 @@ private:
     // beside them across the region's boundaries.
     struct CellRun {
         std::size_t first, last;
-        double x, y, z;
+        float x, y, z;
     };
 
     // The 12 cells around a cell that come after it, other than the next one
@@ -245,7 +251,8 @@ private:
             for (int r = 0; r < runs.count; ++r) {
                 later.runs[later.count++] = {cellStart_[row + static_cast<std::size_t>(runs.first[r])],
                                              cellStart_[row + static_cast<std::size_t>(runs.last[r]) + 1],
-                                             runs.place[r], y, z};
+                                             static_cast<float>(runs.place[r]), static_cast<float>(y),
+                                             static_cast<float>(z)};
             }
         };
         for (int b = 0; b < 3; ++b)
@@ -280,24 +287,22 @@ private:
         }
     }
 
-    // Adds the pairs of binned molecule `self` at (px, py, pz) with those
-    // of [first, last) within reach of it, measured in single precision as
+    // Writes from `slots` on the pairs of binned molecule `self` at
+    // (px, py, pz) with those of [first, last) within reach of it, and gives
+    // the slot after them. Distances are measured in single precision, as
     // the places are kept: the reach covers that rounding too.
-    void findPairs(std::size_t self, std::size_t first, std::size_t last, double px, double py, double pz,
-                   float reachSquared, NearPairs& near) const
+    NearPair* findPairs(std::size_t self, std::size_t first, std::size_t last, float px, float py, float pz,
+                        float reachSquared, NearPair* slots) const
     {
-        const auto x = static_cast<float>(px), y = static_cast<float>(py), z = static_cast<float>(pz);
-        NearPair* const slots = near.room(last - first);
-        std::size_t kept = 0;
         for (std::size_t i = first; i < last; ++i) {
             const Binned& k = binned_[i];
-            const float dx = x - k.x;
-            const float dy = y - k.y;
-            const float dz = z - k.z;
-            slots[kept] = {static_cast<std::uint32_t>(self), static_cast<std::uint32_t>(i)};
-            kept += dx * dx + dy * dy + dz * dz <= reachSquared ? 1 : 0;
+            const float dx = px - k.x;
+            const float dy = py - k.y;
+            const float dz = pz - k.z;
+            *slots = {static_cast<std::uint32_t>(self), static_cast<std::uint32_t>(i)};
+            slots += dx * dx + dy * dy + dz * dz <= reachSquared ? 1 : 0;
         }
-        near.keep(kept);
+        return slots;
     }
 
     // Visits the three cells around the place's along x in the row of cells
