@@ -128,10 +128,7 @@ bool CellListBondSearch::collectByCell(const BondPass& pass, const RegionSizes& 
         if (block.error)
             std::rethrow_exception(std::exchange(block.error, nullptr));
         fits = fits && withinLimit[b];
-        if (blocks_.size() == 1)
-            found_.swap(block.found);  // no copy where one block found them all
-        else
-            found_.insert(found_.end(), block.found.begin(), block.found.end());
+        found_.insert(found_.end(), block.found.begin(), block.found.end());
     }
     return fits && found_.size() <= limit;
 }
