@@ -36,26 +36,26 @@ inline const char* Decide(const char* first, const char* last, ScaledCoordinate&
     const bool negative = p < last && *p == '-';
     if (p < last && (*p == '-' || *p == '+'))
         ++p;
-    std::uint64_t w = 0;
+    // n gathers the digits up to the hundredths, r those after them: the
+    // digits give both without a division.
+    std::uint64_t n = 0;
     int digits = 0;
     for (; p < last && number_token::IsDigit(*p); ++p, ++digits)
-        w = w * 10 + static_cast<std::uint64_t>(*p - '0');
-    if (p == last || *p != '.')
+        n = n * 10 + static_cast<std::uint64_t>(*p - '0');
+    if (p == last || *p != '.' || last - p < 3 || !number_token::IsDigit(p[1]) || !number_token::IsDigit(p[2]))
         return nullptr;
-    ++p;
-    int decimals = 0;
-    for (; p < last && number_token::IsDigit(*p); ++p, ++decimals)
-        w = w * 10 + static_cast<std::uint64_t>(*p - '0');
+    n = n * 100 + static_cast<std::uint64_t>((p[1] - '0') * 10 + (p[2] - '0'));
+    p += 3;
+    std::uint64_t r = 0, q = 1;
+    int decimals = 2;
+    for (; p < last && number_token::IsDigit(*p); ++p, ++decimals) {
+        r = r * 10 + static_cast<std::uint64_t>(*p - '0');
+        q *= 10;
+    }
     // An exponent or anything else that may go on the number is left to the
-    // full grammar; so are words whose digits could overflow w.
+    // full grammar; so are words whose digits could overflow.
     if (decimals < 3 || digits + decimals > 19 || (p < last && (*p == 'e' || *p == 'E' || *p == '.')))
         return nullptr;
-
-    std::uint64_t q = 1;
-    for (int i = 2; i < decimals; ++i)
-        q *= 10;
-    const std::uint64_t n = w / q;
-    const std::uint64_t r = w % q;
     if (n > (std::uint64_t{1} << 31) - 1 + negative)
         return nullptr;  // out of range: the full parse gives the value for the message
     const std::uint64_t nearest = r < q - r ? r : q - r;
