@@ -39,19 +39,16 @@ void TestCandidates(const FastBondGrade& bondGrade, std::vector<Candidate>& cand
     candidates.clear();
 }
 
-// Tests the queued pairs of binned molecules, as TestCandidates does.
+// Tests the queued pairs of binned molecules, as TestCandidates does. The
+// pair test depends on the atoms' distances alone, so it needs them in no
+// particular order; the pair is kept as j < k.
 void TestNearPairs(const FastBondGrade& bondGrade, const CellList& cells, CellList::NearPairs& near,
                    std::vector<BondedPair>& found)
 {
     for (const CellList::NearPair& pair : near.pairs()) {
-        int j = cells.molecule(pair.first), k = cells.molecule(pair.second);
-        TAtomRecord first = cells.atom(pair.first), second = cells.atom(pair.second);
-        if (j > k) {
-            std::swap(j, k);
-            std::swap(first, second);
-        }
-        if (const std::optional<int> grade = bondGrade(first, second))
-            found.push_back({j, k, *grade});
+        const int m = cells.molecule(pair.first), n = cells.molecule(pair.second);
+        if (const std::optional<int> grade = bondGrade(cells.atom(pair.first), cells.atom(pair.second)))
+            found.push_back({std::min(m, n), std::max(m, n), *grade});
     }
     near.clear();
 }
