@@ -60,7 +60,7 @@ ScenePipeline::~ScenePipeline()
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    changed_.notify_all();
+    workersWake_.notify_all();
     for (std::thread& thread : threads_)
         thread.join();
 }
@@ -101,7 +101,7 @@ void ScenePipeline::work(CellListBondSearch& cells)
 {
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [this] {
+        workersWake_.wait(lock, [this] {
             return stopping_ || readFailed_ || nextToRead_ > scenes_ || (!reading_ && !free_.empty());
         });
         if (stopping_ || readFailed_ || nextToRead_ > scenes_)
@@ -122,7 +122,7 @@ void ScenePipeline::work(CellListBondSearch& cells)
         if (slot.error)
             readFailed_ = true;
         const bool bond = !slot.error && !stopping_;
-        changed_.notify_all();  // the next scene may be read
+        workersWake_.notify_all();  // the next scene may be read
         lock.unlock();
 
         if (bond) {
@@ -134,7 +134,7 @@ void ScenePipeline::work(CellListBondSearch& cells)
         }
         lock.lock();
         slot.ready = true;
-        changed_.notify_all();
+        sceneReady_.notify_one();
     }
 }
 
@@ -142,7 +142,7 @@ ScenePipeline::Slot& ScenePipeline::waitForScene(int k)
 {
     std::unique_lock lock(mutex_);
     Slot* found = nullptr;
-    changed_.wait(lock, [&] {
+    sceneReady_.wait(lock, [&] {
         const auto slot = std::find_if(slots_.begin(), slots_.end(), [k](const Slot& s) { return s.scene == k; });
         found = slot != slots_.end() && slot->ready ? &*slot : nullptr;
         return found != nullptr;
@@ -160,7 +160,7 @@ void ScenePipeline::release(Slot& slot)
         slot.error = nullptr;
         free_.push_back(&slot);
     }
-    changed_.notify_all();
+    workersWake_.notify_all();
 }
 
 } // namespace rv

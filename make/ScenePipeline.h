@@ -87,7 +87,8 @@ private:
     CarriedBonds carried_;
 
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable workersWake_;  // a scene may be read: the reading is free, or a slot
+    std::condition_variable sceneReady_;   // a scene is made, for the calling thread
     std::deque<Slot*> free_;
     int nextToRead_ = 1;
     bool reading_ = false;
