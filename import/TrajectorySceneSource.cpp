@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "make/ReadScene.h"
+#include "make/ScaleCoordinate.h"
 
 #include <fmt/format.h>
 

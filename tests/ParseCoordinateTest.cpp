@@ -6,6 +6,8 @@
 // (default 10^6).
 #include "fuzz/CheckCoordinateParse.h"
 #include "make/ParseCoordinate.h"
+#include "posfile/PosTextReader.h"
+#include "tests/support/TempFiles.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -67,6 +69,30 @@ TEST(ParseCoordinate, ReadsHundredthsTruncatedTowardZero)
     EXPECT_NE(ParseCoordinate(outside.data(), outside.data() + outside.size(), c), nullptr);
     EXPECT_FALSE(c.inRange);
     EXPECT_EQ(c.value, 21474836.48001);
+}
+
+// Through the position-file reader: coordinates that straddle the end of its
+// buffer, that end the file, and words that only start like a coordinate.
+TEST(ParseCoordinate, ReadsWordsAcrossTheReadersBufferBoundary)
+{
+    test::TempDir dir;
+    const std::string path = dir.file("long.dat");
+    for (std::size_t shift : {0, 1, 3, 6, 7, 9}) {
+        SCOPED_TRACE(shift);
+        std::string text(PosTextReader::BufferBytes - shift, ' ');
+        text += "-123.45678 7.25001x " + std::string(PosTextReader::BufferBytes, '\n') + "0.12345";
+        test::WriteText(path, text);
+        PosTextReader reader(path);
+        ScaledCoordinate c;
+        ASSERT_TRUE(reader.read(ParseCoordinate, c));
+        EXPECT_EQ(c.hundredths, -12345);
+        EXPECT_FALSE(reader.read(ParseCoordinate, c));
+        EXPECT_EQ(reader.badWord(), "7.25001x");
+        reader.rewind();
+        ASSERT_TRUE(reader.skipWords(2));
+        ASSERT_TRUE(reader.read(ParseCoordinate, c));
+        EXPECT_EQ(c.hundredths, 12);
+    }
 }
 
 // Words of a set shape: an integer part of up to 9 digits, up to 12

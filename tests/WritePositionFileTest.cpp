@@ -1,6 +1,7 @@
 #include "common/Errors.h"
 #include "fileops/WritePositionFile.h"
 #include "make/ReadScene.h"
+#include "make/ScaleCoordinate.h"
 #include "posfile/PosHead.h"
 #include "setup/HeaderItems.h"
 #include "tests/support/QZFixtures.h"
