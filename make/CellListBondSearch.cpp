@@ -89,7 +89,9 @@ bool CellListBondSearch::search(const BondPass& pass, const RegionSizes& region,
         walk_.fill(atoms, perMolecule, pass.jBegin, pass.jEnd);
     }
     if (collectByCell(pass, region, fill.freeRecords())) {
-        SortBondedPairs(found_, scratch_, pass);
+        // The first block's list is spent once gathered: its memory serves
+        // the sort.
+        SortBondedPairs(found_, blocks_.front().found, pass);
         return emit(pass, fill);
     }
     // More bonds than free records: the table overflows, and only a search
@@ -125,7 +127,10 @@ bool CellListBondSearch::collectByCell(const BondPass& pass, const RegionSizes& 
         if (block.error)
             std::rethrow_exception(std::exchange(block.error, nullptr));
         fits = fits && withinLimit[b];
-        found_.insert(found_.end(), block.found.begin(), block.found.end());
+        if (blocks_.size() == 1)
+            found_.swap(block.found);  // no copy of the only list
+        else
+            found_.insert(found_.end(), block.found.begin(), block.found.end());
     }
     return fits && found_.size() <= limit;
 }

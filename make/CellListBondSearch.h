@@ -57,7 +57,6 @@ private:
     CellList walk_;      // the j molecules of a pass between groups, binned only for their order
     std::vector<Block> blocks_;  // one a thread
     std::vector<BondedPair> found_;
-    std::vector<BondedPair> scratch_;  // for putting found_ in order
     std::vector<BondCount> bondCounts_;
 };
 

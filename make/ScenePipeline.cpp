@@ -40,8 +40,9 @@ ScenePipeline::ScenePipeline(int threads, int scenes, const TQZHeader& h, const 
       // Only scenes made apart from the scene before them inherit from it.
       carried_(workers_ > 0 ? FirstGroupAtoms(groups) : 0, workers_ > 0 ? static_cast<std::size_t>(h.NBond) : 0)
 {
-    // One scene a worker; the scene handed over is one of them.
-    for (int i = 0; i < std::max(workers_, 1); ++i)
+    // One scene a worker, and one more for the scene handed over, so that no
+    // worker waits while a scene is written.
+    for (int i = 0; i < (workers_ > 0 ? workers_ + 1 : 1); ++i)
         free_.push_back(&slots_.emplace_back(scenes > 0 ? h : TQZHeader{}));
     for (int i = 0; i < std::max(workers_, 1); ++i)
         cells_.emplace_back(SplitsSearch(threads, groups) ? threads : 1);

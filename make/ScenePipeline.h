@@ -49,9 +49,10 @@ class ScenePipeline {
 public:
     // `threads` 1 (or less) makes every scene on the calling thread in one
     // pair of buffers that carries over from scene to scene. More threads
-    // hold `threads` scenes at most, or two of 100000 molecules or more,
-    // whose bond searches are split over the threads. The buffers are
-    // allocated here (none without scenes).
+    // hold one scene a worker and the scene being written: `threads` + 1
+    // scenes at most, or three of 100000 molecules or more, whose bond
+    // searches are split over the threads. The buffers are allocated here
+    // (none without scenes).
     ScenePipeline(int threads, int scenes, const TQZHeader& h, const MoleculeGroups& groups, SceneStages stages);
     // Stops the workers; a scene they are in the middle of is finished first.
     ~ScenePipeline();

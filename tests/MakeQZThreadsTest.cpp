@@ -166,7 +166,7 @@ TEST(MakeQZThreads, RandomSystemsStoppedAtEveryKindOfStep)
 }
 
 // Scenes of 100000 molecules have their bond searches split over the
-// threads, with two scenes in flight: the same file, overflow included.
+// threads, with three scenes in flight: the same file, overflow included.
 TEST(MakeQZThreads, LargeScenesSplitTheirBondSearches)
 {
     TempDir dir;
