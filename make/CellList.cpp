@@ -83,8 +83,10 @@ CellList::Place CellList::locate(const TAtomRecord& atom) const
 CellList::Pending CellList::pending(const TAtomRecord& atom, int molecule) const
 {
     const Place p = locate(atom);
-    return {{static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z), molecule, atom.X, atom.Y,
-             atom.Z},
+    return {{molecule, atom.X, atom.Y, atom.Z},
+            static_cast<float>(p.x),
+            static_cast<float>(p.y),
+            static_cast<float>(p.z),
             static_cast<std::uint32_t>(cellIndex(p.cx, p.cy, p.cz))};
 }
 
@@ -116,8 +118,16 @@ void CellList::fill(std::span<const TAtomRecord> atoms, std::size_t perMolecule,
     // cellStart_[c] serves as cell c's next free slot, and ends as the start
     // of cell c + 1.
     binned_.resize(count);
-    for (const Pending& p : layered_)
-        binned_[cellStart_[p.cell]++] = p.entry;
+    xs_.resize(count + Lanes - 1);
+    ys_.resize(count + Lanes - 1);
+    zs_.resize(count + Lanes - 1);
+    for (const Pending& p : layered_) {
+        const std::uint32_t i = cellStart_[p.cell]++;
+        binned_[i] = p.entry;
+        xs_[i] = p.x;
+        ys_[i] = p.y;
+        zs_[i] = p.z;
+    }
     std::copy_backward(cellStart_.begin(), cellStart_.end() - 1, cellStart_.end());
     cellStart_[0] = 0;
 }

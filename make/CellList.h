@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -53,7 +54,7 @@ public:
                 for (int cx = 0; cx < axes_[0].cells; ++cx) {
                     for (const std::size_t end = cellStart_[cellIndex(cx, cy, cz) + 1]; i < end; ++i) {
                         const Binned& b = binned_[i];
-                        if (!visit(i, b.molecule, b.atom(), Place{b.x, b.y, b.z, cx, cy, cz}))
+                        if (!visit(i, b.molecule, b.atom(), Place{xs_[i], ys_[i], zs_[i], cx, cy, cz}))
                             return false;
                     }
                 }
@@ -139,19 +140,21 @@ public:
                     const bool wraps = cx + 1 == ax.cells;
                     const std::size_t nextEnd = wraps ? end : cellStart_[cell + 2];
                     const std::size_t rowStart = cellStart_[row], rowFirstEnd = cellStart_[row + 1];
-                    std::size_t tries = nextEnd - cellStart_[cell] + (wraps ? rowFirstEnd - rowStart : 0);
+                    // Each run may take a step of lanes more than it holds.
+                    std::size_t tries = nextEnd - cellStart_[cell] + (wraps ? rowFirstEnd - rowStart : 0) +
+                                        (later.count + 2) * (Lanes - 1);
                     for (const CellRun& run : std::span(later.runs.data(), later.count))
                         tries += run.last - run.first;
                     for (std::size_t i = cellStart_[cell]; i < end; ++i) {
-                        const Binned& b = binned_[i];
+                        const float x = xs_[i], y = ys_[i], z = zs_[i];
                         NearPair* const slots = near.room(tries);
-                        NearPair* next = findPairs(i, i + 1, nextEnd, b.x, b.y, b.z, reachSquared, slots);
+                        NearPair* next = findPairs(i, i + 1, nextEnd, x, y, z, reachSquared, slots);
                         if (wraps)
-                            next = findPairs(i, rowStart, rowFirstEnd, b.x - static_cast<float>(ax.size), b.y, b.z,
+                            next = findPairs(i, rowStart, rowFirstEnd, x - static_cast<float>(ax.size), y, z,
                                              reachSquared, next);
                         for (const CellRun& run : std::span(later.runs.data(), later.count))
-                            next = findPairs(i, run.first, run.last, b.x + run.x, b.y + run.y, b.z + run.z,
-                                             reachSquared, next);
+                            next = findPairs(i, run.first, run.last, x + run.x, y + run.y, z + run.z, reachSquared,
+                                             next);
                         near.keep(static_cast<std::size_t>(next - slots));
                     }
                     if (!more())
@@ -169,11 +172,8 @@ private:
         int cells = 0;
     };
 
-    // A binned molecule: its place, in single precision to keep the cells
-    // small in memory (the reach covers the rounding), and its first atom's
-    // coordinates for the pair test.
+    // A binned molecule and its first atom's coordinates, for the pair test.
     struct Binned {
-        float x, y, z;
         int molecule;
         std::int32_t X, Y, Z;
 
@@ -182,6 +182,7 @@ private:
 
     struct Pending {
         Binned entry;
+        float x, y, z;
         std::uint32_t cell;
     };
     Pending pending(const TAtomRecord& atom, int molecule) const;
@@ -277,30 +278,50 @@ private:
         // cannot tell apart from these members.
         const double reachSquared = reachSquared_;
         const Binned* const binned = binned_.data();
+        const float *const xs = xs_.data(), *const ys = ys_.data(), *const zs = zs_.data();
         for (std::size_t i = first; i < last; ++i) {
             const Binned& k = binned[i];
-            const double dx = px - k.x;
-            const double dy = py - k.y;
-            const double dz = pz - k.z;
+            const double dx = px - xs[i];
+            const double dy = py - ys[i];
+            const double dz = pz - zs[i];
             if (dx * dx + dy * dy + dz * dz <= reachSquared && k.molecule >= firstMolecule)
                 visit(k.molecule, k.atom());
         }
     }
 
+    // Four places at once, in single precision, as the places are kept.
+    static constexpr std::size_t Lanes = 4;
+    using Floats = float __attribute__((vector_size(16)));
+    using Ints = std::int32_t __attribute__((vector_size(16)));
+
+    static Floats fourPlaces(const std::vector<float>& places, std::size_t i)
+    {
+        Floats four;
+        std::memcpy(&four, places.data() + i, sizeof four);
+        return four;
+    }
+
     // Writes from `slots` on the pairs of binned molecule `self` at
     // (px, py, pz) with those of [first, last) within reach of it, and gives
-    // the slot after them. Distances are measured in single precision, as
-    // the places are kept: the reach covers that rounding too.
+    // the slot after them; it may write Lanes - 1 slots beyond them. The
+    // distances are measured four at a time, the lanes past the end masked
+    // off: most runs take one step, so that the loop seldom ends where the
+    // processor did not expect it. The reach covers the single precision.
     NearPair* findPairs(std::size_t self, std::size_t first, std::size_t last, float px, float py, float pz,
                         float reachSquared, NearPair* slots) const
     {
-        for (std::size_t i = first; i < last; ++i) {
-            const Binned& k = binned_[i];
-            const float dx = px - k.x;
-            const float dy = py - k.y;
-            const float dz = pz - k.z;
-            *slots = {static_cast<std::uint32_t>(self), static_cast<std::uint32_t>(i)};
-            slots += dx * dx + dy * dy + dz * dz <= reachSquared ? 1 : 0;
+        for (std::size_t i = first; i < last; i += Lanes) {
+            const Floats dx = px - fourPlaces(xs_, i);
+            const Floats dy = py - fourPlaces(ys_, i);
+            const Floats dz = pz - fourPlaces(zs_, i);
+            const Ints within = dx * dx + dy * dy + dz * dz <= reachSquared;  // -1 or 0 a lane
+            const unsigned inRun = (1u << std::min(last - i, Lanes)) - 1;
+            const unsigned near = static_cast<unsigned>((within[0] & 1) | (within[1] & 2) | (within[2] & 4) |
+                                                        (within[3] & 8)) & inRun;
+            for (std::size_t q = 0; q < Lanes; ++q) {
+                *slots = {static_cast<std::uint32_t>(self), static_cast<std::uint32_t>(i + q)};
+                slots += (near >> q) & 1;
+            }
         }
         return slots;
     }
@@ -326,6 +347,10 @@ private:
     // i = (cz x cells along y + cy) x cells along x + cx.
     std::vector<std::uint32_t> cellStart_;
     std::vector<Binned> binned_;
+    // The binned molecules' places, in single precision to keep the cells
+    // small in memory (the reach covers the rounding), with Lanes - 1 more
+    // so that four places can be read from any binned molecule on.
+    std::vector<float> xs_, ys_, zs_;
     // While filling: the molecules sorted by layer of cells along z.
     std::vector<std::uint32_t> layerStart_;
     std::vector<Pending> layered_;
