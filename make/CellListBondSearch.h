@@ -39,8 +39,11 @@ private:
         TAtomRecord first, second;
     };
 
-    // The pairs found in a block of layers, and its own queues of pairs to test.
-    struct Block {
+    // The pairs found in a block of layers, and its own queues of pairs to
+    // test. Each block starts a cache line of its own: the threads update
+    // their blocks' counts all the time, and blocks sharing a line would
+    // pass it back and forth between the cores.
+    struct alignas(64) Block {
         CellList::NearPairs near;  // within a group
         std::vector<Candidate> candidates;  // between groups
         std::vector<BondedPair> found;
