@@ -17,6 +17,9 @@ namespace {
 
 constexpr std::size_t BufferBytes = std::size_t{1} << 20;
 
+// A temporary file is flushed to the disk each time this much more was written.
+constexpr std::int64_t FlushEveryBytes = std::int64_t{64} << 20;
+
 // Links are followed to the file they finally name (a link to a link, a
 // relative link, a link to a file not yet made).
 std::string FollowLinks(const std::string& path)
@@ -73,6 +76,7 @@ OutputFile::OutputFile(const std::string& path)
         throwSystemError("Cannot create the file", errno);
     temporary_ = pattern;
     temporaryFd_ = true;
+    flusher_ = std::make_unique<BackgroundSync>(fd_);
 }
 
 OutputFile::~OutputFile()
@@ -107,6 +111,10 @@ bool OutputFile::writeAll(const char* data, std::size_t n)
             return false;
         }
         bytesOnDisk_ += written;
+        if (flusher_ && bytesOnDisk_ - flushAskedAt_ >= FlushEveryBytes) {
+            flusher_->request();
+            flushAskedAt_ = bytesOnDisk_;
+        }
         data += written;
         n -= static_cast<std::size_t>(written);
     }
@@ -177,6 +185,8 @@ void OutputFile::commit()
         fd_ = -1;
         return;
     }
+    if (const int error = flusher_->finish(); error != 0)
+        throwSystemError("Cannot write the file", error);
     if (fchmod(fd_, static_cast<mode_t>(mode_)) != 0 || fsync(fd_) != 0)
         throwSystemError("Cannot write the file", errno);
     if (close(fd_) != 0) {
@@ -198,6 +208,8 @@ void OutputFile::commit()
 
 void OutputFile::discard() noexcept
 {
+    if (flusher_)
+        flusher_->finish();  // before the file is closed under it
     if (fd_ >= 0)
         close(fd_);
     fd_ = -1;

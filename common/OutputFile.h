@@ -5,6 +5,8 @@
 // of the target's name untouched; two runs on one target each leave a whole
 // file of their own. The class is the stream buffer of the output, and it
 // knows how many bytes the system really accepted.
+#include "common/BackgroundSync.h"
+
 #include <cstdint>
 #include <memory>
 #include <streambuf>
@@ -45,7 +47,9 @@ public:
     bool patch(std::int64_t offset, const void* data, std::size_t n);
 
     // Writes the rest (after a failed write: nothing more, the bytes on
-    // disk are what is kept), makes the data durable and puts the file in place
+    // disk are what is kept), makes the data durable (a temporary file is
+    // flushed to the disk as it grows, on a thread of its own, so that
+    // little is left to wait for here) and puts the file in place
     // under the target's name, with an existing target's permission bits.
     // Throws FileError with the system's reason.
     void commit();
@@ -70,6 +74,8 @@ private:
     std::unique_ptr<char[]> buffer_;
     std::int64_t bytesOnDisk_ = 0;
     int error_ = 0;            // errno of the failed write
+    std::unique_ptr<BackgroundSync> flusher_;  // of a temporary file
+    std::int64_t flushAskedAt_ = 0;             // bytes on disk at the last request
 };
 
 } // namespace rv

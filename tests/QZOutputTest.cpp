@@ -1,6 +1,8 @@
 // The output writer puts its file in place only when the run ends, keeps
 // what an older file's owner chose, and never claims more than reached the disk.
+#include "common/BackgroundSync.h"
 #include "common/Errors.h"
+#include "common/OutputFile.h"
 #include "common/PrintableText.h"
 #include "qzformat/QZFileInfo.h"
 #include "qzformat/QZReader.h"
@@ -11,12 +13,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace rv {
 namespace {
@@ -207,6 +213,65 @@ TEST_F(QZOutput, WriteFailuresKeepOnlyWhatReachedTheDisk)
         }
         EXPECT_TRUE(strayFiles({"out.qz"}).empty());
     }
+}
+
+// A long output is flushed to the disk as it grows; the file it commits is
+// whole, and a write that fails after some flushes keeps what reached the disk.
+TEST_F(QZOutput, LongOutputsAreFlushedAsTheyGrow)
+{
+    constexpr std::int64_t MB = 1 << 20;
+    std::vector<char> block(MB);
+    for (const std::int64_t limit : {std::int64_t{0}, 70 * MB}) {
+        SCOPED_TRACE(limit);
+        std::optional<FileSizeLimit> sizeLimit;
+        if (limit > 0)
+            sizeLimit.emplace(static_cast<rlim_t>(limit));
+        OutputFile out(path);
+        for (int m = 0; m < 80; ++m) {
+            std::fill(block.begin(), block.end(), static_cast<char>(m));
+            out.sputn(block.data(), MB);
+        }
+        out.commit();
+        sizeLimit.reset();
+        const std::int64_t expected = limit > 0 ? limit : 80 * MB;
+        EXPECT_EQ(out.failed(), limit > 0);
+        ASSERT_EQ(static_cast<std::int64_t>(fs::file_size(path)), expected);
+        std::ifstream in(path, std::ios::binary);
+        in.seekg(expected - 1);
+        EXPECT_EQ(in.get(), static_cast<int>(expected / MB - (expected % MB == 0)));
+        EXPECT_TRUE(strayFiles({"out.qz"}).empty());
+    }
+}
+
+TEST(BackgroundSync, GivesTheErrorOfTheFirstFailedFlush)
+{
+    test::TempDir dir;
+    const int file = open(dir.file("f").c_str(), O_WRONLY | O_CREAT, 0600);
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    struct Case {
+        const char* name;
+        int fd;
+        int requests;
+        int error;
+    };
+    const Case cases[] = {
+        {"a file", file, 3, 0},
+        {"a pipe, which cannot be flushed", pipeEnds[1], 2, EINVAL},
+        {"nothing asked for", pipeEnds[1], 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BackgroundSync sync(c.fd);
+        for (int r = 0; r < c.requests; ++r) {
+            ASSERT_EQ(write(c.fd, "x", 1), 1);
+            sync.request();
+        }
+        EXPECT_EQ(sync.finish(), c.error);
+        EXPECT_EQ(sync.finish(), c.error) << "asked again";
+    }
+    for (const int fd : {file, pipeEnds[0], pipeEnds[1]})
+        close(fd);
 }
 
 TEST(QZSizes, HugeHeaderCountsNeverWrap)
