@@ -18,7 +18,7 @@ namespace {
 constexpr std::size_t BufferBytes = std::size_t{1} << 20;
 
 // A temporary file is flushed to the disk each time this much more was written.
-constexpr std::int64_t FlushEveryBytes = std::int64_t{64} << 20;
+constexpr std::int64_t FlushEveryBytes = std::int64_t{32} << 20;
 
 // Links are followed to the file they finally name (a link to a link, a
 // relative link, a link to a file not yet made).
