@@ -1,8 +1,10 @@
 #include "make/CellList.h"
 
+#include "make/OnThreads.h"
+
 #include <algorithm>
 #include <cmath>
-#include <numeric>
+#include <utility>
 
 namespace rv {
 namespace {
@@ -54,6 +56,7 @@ bool CellList::layOut(const RegionSizes& region, double length, std::size_t maxC
         axes_[static_cast<std::size_t>(i)] = {sizes[i], 1 / sizes[i], static_cast<int>(cells[i])};
     reachSquared_ = reach * reach;
     cellStart_.assign(static_cast<std::size_t>(cells[0] * cells[1] * cells[2]) + 1, 0);
+    layerStart_.assign(static_cast<std::size_t>(cells[2]) + 1, 0);
     binned_.clear();
     return true;
 }
@@ -90,7 +93,7 @@ CellList::Pending CellList::pending(const TAtomRecord& atom, int molecule) const
             static_cast<std::uint32_t>(cellIndex(p.cx, p.cy, p.cz))};
 }
 
-void CellList::fill(std::span<const TAtomRecord> atoms, std::size_t perMolecule, int begin, int end)
+void CellList::fill(std::span<const TAtomRecord> atoms, std::size_t perMolecule, int begin, int end, int threads)
 {
     const std::size_t count = static_cast<std::size_t>(std::max(0, end - begin));
     const auto firstAtom = [&](std::size_t i) -> const TAtomRecord& {
@@ -100,36 +103,88 @@ void CellList::fill(std::span<const TAtomRecord> atoms, std::size_t perMolecule,
     // step jumps about the memory of all cells: by layer of cells along z
     // first, then the molecules of each layer by cell, among the layer's
     // cells. Locating each molecule twice is cheaper than keeping the places.
-    const std::uint32_t layerCells = static_cast<std::uint32_t>(axes_[0].cells * axes_[1].cells);
-    layerStart_.assign(static_cast<std::size_t>(axes_[2].cells) + 1, 0);
-    for (std::size_t i = 0; i < count; ++i)
-        ++layerStart_[locate(firstAtom(i)).cz + 1];
-    std::partial_sum(layerStart_.begin(), layerStart_.end(), layerStart_.begin());
-    layered_.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const Pending p = pending(firstAtom(i), begin + static_cast<int>(i));
-        layered_[layerStart_[p.cell / layerCells]++] = p;
-    }
+    // The first sort is split by ranges of molecules, each part with counts
+    // of its own; the second by blocks of layers.
+    const int parts = std::clamp(threads, 1, std::max(end - begin, 1));
+    const auto partStart = [&](int part) { return count * static_cast<std::size_t>(part) / static_cast<std::size_t>(parts); };
+    const auto layers = static_cast<std::size_t>(axes_[2].cells);
+    const auto layerCells = static_cast<std::uint32_t>(axes_[0].cells * axes_[1].cells);
+    const auto slotsOf = [&](int part) { return partSlots_.data() + static_cast<std::size_t>(part) * layers; };
 
-    std::fill(cellStart_.begin(), cellStart_.end(), 0);
-    for (const Pending& p : layered_)
-        ++cellStart_[p.cell + 1];
-    std::partial_sum(cellStart_.begin(), cellStart_.end(), cellStart_.begin());
-    // cellStart_[c] serves as cell c's next free slot, and ends as the start
-    // of cell c + 1.
+    partSlots_.assign(static_cast<std::size_t>(parts) * layers, 0);
+    RunOnThreads(parts, [&](int part) {
+        std::uint32_t* const counts = slotsOf(part);
+        for (std::size_t i = partStart(part); i < partStart(part + 1); ++i)
+            ++counts[locate(firstAtom(i)).cz];
+    });
+    // A part's molecules of a layer follow those of the layers before and of
+    // the parts before in the same layer.
+    layerStart_.assign(layers + 1, 0);
+    std::uint32_t placed = 0;
+    for (std::size_t layer = 0; layer < layers; ++layer) {
+        layerStart_[layer] = placed;
+        for (int part = 0; part < parts; ++part)
+            placed += std::exchange(slotsOf(part)[layer], placed);
+    }
+    layerStart_[layers] = placed;
+    layered_.resize(count);
+    RunOnThreads(parts, [&](int part) {
+        std::uint32_t* const next = slotsOf(part);
+        for (std::size_t i = partStart(part); i < partStart(part + 1); ++i) {
+            const Pending p = pending(firstAtom(i), begin + static_cast<int>(i));
+            layered_[next[p.cell / layerCells]++] = p;
+        }
+    });
+
     binned_.resize(count);
     xs_.resize(count + Lanes - 1);
     ys_.resize(count + Lanes - 1);
     zs_.resize(count + Lanes - 1);
-    for (const Pending& p : layered_) {
-        const std::uint32_t i = cellStart_[p.cell]++;
-        binned_[i] = p.entry;
-        xs_[i] = p.x;
-        ys_[i] = p.y;
-        zs_[i] = p.z;
+    const std::vector<int> blocks = layerBlocks(parts);
+    RunOnThreads(parts, [&](int part) {
+        binLayers(blocks[static_cast<std::size_t>(part)], blocks[static_cast<std::size_t>(part) + 1]);
+    });
+    cellStart_.back() = static_cast<std::uint32_t>(count);
+}
+
+// Bins the molecules of layers [first, last), which lie in layered_, by cell:
+// the cells' counts, then their ends, and then, filled from the back, their
+// starts. Only the cells of these layers are touched.
+void CellList::binLayers(int first, int last)
+{
+    const auto layerCells = static_cast<std::size_t>(axes_[0].cells * axes_[1].cells);
+    const std::span<std::uint32_t> cells = std::span(cellStart_).subspan(
+        static_cast<std::size_t>(first) * layerCells, static_cast<std::size_t>(last - first) * layerCells);
+    const std::uint32_t start = layerStart_[static_cast<std::size_t>(first)];
+    const std::span<const Pending> molecules =
+        std::span(layered_).subspan(start, layerStart_[static_cast<std::size_t>(last)] - start);
+    std::ranges::fill(cells, 0);
+    for (const Pending& p : molecules)
+        ++cellStart_[p.cell];
+    std::uint32_t cellEnd = start;
+    for (std::uint32_t& c : cells)
+        c = cellEnd += c;
+    for (auto p = molecules.rbegin(); p != molecules.rend(); ++p) {
+        const std::uint32_t i = --cellStart_[p->cell];
+        binned_[i] = p->entry;
+        xs_[i] = p->x;
+        ys_[i] = p->y;
+        zs_[i] = p->z;
     }
-    std::copy_backward(cellStart_.begin(), cellStart_.end() - 1, cellStart_.end());
-    cellStart_[0] = 0;
+}
+
+std::vector<int> CellList::layerBlocks(int blocks) const
+{
+    const std::size_t molecules = moleculesBefore(layers());
+    std::vector<int> first(static_cast<std::size_t>(blocks) + 1, layers());
+    int layer = 0;
+    for (int b = 0; b < blocks; ++b) {
+        const std::size_t share = molecules * static_cast<std::size_t>(b) / static_cast<std::size_t>(blocks);
+        while (layer < layers() && moleculesBefore(layer) < share)
+            ++layer;
+        first[static_cast<std::size_t>(b)] = layer;
+    }
+    return first;
 }
 
 } // namespace rv

@@ -29,16 +29,19 @@ public:
     // than three cells: then neighbouring cells would be the same cell.
     bool layOut(const RegionSizes& region, double length, std::size_t maxCells);
 
-    // Bins molecules [begin, end), each represented by atoms[m x perMolecule].
-    // Within a cell the molecules keep their order.
-    void fill(std::span<const TAtomRecord> atoms, std::size_t perMolecule, int begin, int end);
+    // Bins molecules [begin, end), each represented by atoms[m x perMolecule],
+    // on `threads` threads. Within a cell the molecules keep their order.
+    void fill(std::span<const TAtomRecord> atoms, std::size_t perMolecule, int begin, int end, int threads = 1);
 
     Place locate(const TAtomRecord& atom) const;
 
     // Layers of cells along z.
     int layers() const { return axes_[2].cells; }
     // The binned molecules in the layers before `layer`.
-    std::size_t moleculesBefore(int layer) const { return cellStart_[cellIndex(0, 0, layer)]; }
+    std::size_t moleculesBefore(int layer) const { return layerStart_[static_cast<std::size_t>(layer)]; }
+    // The first layer of each of `blocks` blocks of layers that hold about
+    // as many binned molecules, and the end of the last.
+    std::vector<int> layerBlocks(int blocks) const;
 
     // Calls visit(index, molecule, first atom, place) for every binned
     // molecule in layers [firstLayer, endLayer), cell by cell, so that
@@ -186,6 +189,7 @@ private:
         std::uint32_t cell;
     };
     Pending pending(const TAtomRecord& atom, int molecule) const;
+    void binLayers(int first, int last);
 
     // The three cells around cell c along an axis, and the place seen from
     // each: shifted by one region size where the cell lies across the boundary.
@@ -351,9 +355,12 @@ private:
     // small in memory (the reach covers the rounding), with Lanes - 1 more
     // so that four places can be read from any binned molecule on.
     std::vector<float> xs_, ys_, zs_;
-    // While filling: the molecules sorted by layer of cells along z.
+    // Layer l holds binned molecules [layerStart_[l], layerStart_[l + 1]).
     std::vector<std::uint32_t> layerStart_;
+    // While filling: the molecules sorted by layer of cells along z, and
+    // each part's next slot in each layer.
     std::vector<Pending> layered_;
+    std::vector<std::uint32_t> partSlots_;
 };
 
 } // namespace rv

@@ -2,11 +2,10 @@
 
 #include "make/BondedPairOrder.h"
 #include "make/CalcBondFastGrade.h"
+#include "make/OnThreads.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <thread>
-#include <utility>
 
 namespace rv {
 namespace {
@@ -53,22 +52,6 @@ void TestNearPairs(const FastBondGrade& bondGrade, const CellList& cells, CellLi
     near.clear();
 }
 
-// The first layer of each of `blocks` blocks of about as many molecules,
-// and the end of the last.
-std::vector<int> BlockLayers(const CellList& cells, int blocks)
-{
-    const std::size_t molecules = cells.moleculesBefore(cells.layers());
-    std::vector<int> first(static_cast<std::size_t>(blocks) + 1, cells.layers());
-    int layer = 0;
-    for (int b = 0; b < blocks; ++b) {
-        const std::size_t share = molecules * static_cast<std::size_t>(b) / static_cast<std::size_t>(blocks);
-        while (layer < cells.layers() && cells.moleculesBefore(layer) < share)
-            ++layer;
-        first[static_cast<std::size_t>(b)] = layer;
-    }
-    return first;
-}
-
 } // namespace
 
 CellListBondSearch::CellListBondSearch(int threads) : blocks_(static_cast<std::size_t>(std::max(threads, 1))) {}
@@ -82,11 +65,12 @@ bool CellListBondSearch::search(const BondPass& pass, const RegionSizes& region,
 {
     const std::span<const TAtomRecord> atoms = fill.atoms();
     const std::size_t perMolecule = fill.atomsPerMolecule();
-    partners_.fill(atoms, perMolecule, pass.kBegin, pass.kEnd);
+    const int threads = static_cast<int>(blocks_.size());
+    partners_.fill(atoms, perMolecule, pass.kBegin, pass.kEnd, threads);
     if (!pass.withinGroup()) {
         // Laid out as the partners' cells, so that walking it gives each j's cell.
         walk_.layOut(region, pass.length, MaxCells(pass.kEnd - pass.kBegin));
-        walk_.fill(atoms, perMolecule, pass.jBegin, pass.jEnd);
+        walk_.fill(atoms, perMolecule, pass.jBegin, pass.jEnd, threads);
     }
     if (collectByCell(pass, region, fill.freeRecords())) {
         // The first block's list is spent once gathered: its memory serves
@@ -105,27 +89,16 @@ bool CellListBondSearch::search(const BondPass& pass, const RegionSizes& region,
 bool CellListBondSearch::collectByCell(const BondPass& pass, const RegionSizes& region, std::size_t limit)
 {
     const CellList& walked = pass.withinGroup() ? partners_ : walk_;
-    const std::vector<int> layers = BlockLayers(walked, static_cast<int>(blocks_.size()));
+    const std::vector<int> layers = walked.layerBlocks(static_cast<int>(blocks_.size()));
     std::vector<char> withinLimit(blocks_.size(), false);
-    const auto collect = [&](std::size_t b) {
-        try {
-            withinLimit[b] = collectBlock(pass, region, limit, layers[b], layers[b + 1], blocks_[b]);
-        } catch (...) {
-            blocks_[b].error = std::current_exception();
-        }
-    };
-    {
-        std::vector<std::jthread> threads;
-        for (std::size_t b = 1; b < blocks_.size(); ++b)
-            threads.emplace_back(collect, b);
-        collect(0);
-    }
+    RunOnThreads(static_cast<int>(blocks_.size()), [&](int part) {
+        const auto b = static_cast<std::size_t>(part);
+        withinLimit[b] = collectBlock(pass, region, limit, layers[b], layers[b + 1], blocks_[b]);
+    });
     found_.clear();
     bool fits = true;
     for (std::size_t b = 0; b < blocks_.size(); ++b) {
         Block& block = blocks_[b];
-        if (block.error)
-            std::rethrow_exception(std::exchange(block.error, nullptr));
         fits = fits && withinLimit[b];
         if (blocks_.size() == 1)
             found_.swap(block.found);  // no copy of the only list

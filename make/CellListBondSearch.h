@@ -8,7 +8,6 @@
 #include "make/CalcBondPasses.h"
 #include "make/CellList.h"
 
-#include <exception>
 #include <vector>
 
 namespace rv {
@@ -47,7 +46,6 @@ private:
         CellList::NearPairs near;  // within a group
         std::vector<Candidate> candidates;  // between groups
         std::vector<BondedPair> found;
-        std::exception_ptr error;
     };
 
     bool collectByCell(const BondPass& pass, const RegionSizes& region, std::size_t limit);
