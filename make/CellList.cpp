@@ -106,7 +106,9 @@ void CellList::fill(std::span<const TAtomRecord> atoms, std::size_t perMolecule,
     // The first sort is split by ranges of molecules, each part with counts
     // of its own; the second by blocks of layers.
     const int parts = std::clamp(threads, 1, std::max(end - begin, 1));
-    const auto partStart = [&](int part) { return count * static_cast<std::size_t>(part) / static_cast<std::size_t>(parts); };
+    const auto partStart = [&](int part) {
+        return count * static_cast<std::size_t>(part) / static_cast<std::size_t>(parts);
+    };
     const auto layers = static_cast<std::size_t>(axes_[2].cells);
     const auto layerCells = static_cast<std::uint32_t>(axes_[0].cells * axes_[1].cells);
     const auto slotsOf = [&](int part) { return partSlots_.data() + static_cast<std::size_t>(part) * layers; };
