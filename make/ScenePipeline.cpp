@@ -9,7 +9,7 @@ namespace rv {
 namespace {
 
 // From this many molecules on, a scene's bond search is split over all the
-// threads, and two scenes are in flight: one is read while the other's bonds
+// threads, and two workers make scenes: one reads while the other's bonds
 // are searched. Smaller scenes are searched one a thread, as many at once as
 // there are threads.
 constexpr int SplitSearchFrom = 100'000;
