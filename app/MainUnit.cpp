@@ -183,12 +183,9 @@ void TMainForm::MakeQZButtonClick()
         // The run works on the texts as they are now, whatever happens to
         // the windows meanwhile.
         const MakeInputs inputs = page_.inputs();
-        if (inputs.posFile.empty())
-            throw Refusal("The \"Pos. File:\" field is empty.");
-        if (inputs.qzFile.empty())
-            throw Refusal("The \"QZ File:\" field is empty.");
         RunGuard guard(*this);
-        MakeQZ(inputs, page_.defaultColor(), RunContext{*progress_, shell_, notices_});
+        page_.setDefaultColor(
+            MakeQZ(inputs, page_.defaultColor(), RunContext{*progress_, shell_, notices_}).defaultColor);
     });
 }
 

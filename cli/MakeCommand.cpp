@@ -7,6 +7,8 @@
 #include "import/OpenTrajectory.h"
 #include "import/TrajectorySceneSource.h"
 #include "make/MakePage.h"
+#include "common/Errors.h"
+#include "common/PrintableText.h"
 #include "make/MakeQZ.h"
 #include "posfile/PosHead.h"
 #include "runframe/RunFrame.h"
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -34,6 +37,11 @@ constexpr std::array<std::pair<std::string_view, MakeField>, 17> SettableFields 
     {"Dt", MakeField::Dt},               {"Color", MakeField::Color},   {"BondLength11", MakeField::BondLength11},
     {"BondLength12", MakeField::BondLength12}, {"BondLength22", MakeField::BondLength22},
 }};
+
+std::string_view FieldName(MakeField field)
+{
+    return std::ranges::find(SettableFields, field, &std::pair<std::string_view, MakeField>::second)->first;
+}
 
 struct MakeArgs {
     std::string posFile;
@@ -94,6 +102,15 @@ bool ParseSettings(const MakeArgs& args, std::vector<FieldText>& fields, std::ve
     return true;
 }
 
+// "A", "A and B", "A, B and C".
+std::string JoinedNames(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return text;
+}
+
 // The window shows a head it cannot read by the fields' reset values; on a
 // command line a notice says which item could not be read.
 void NoticeUnreadableHead(const std::string& posFile, const std::vector<std::string>& layout, Notices& notices)
@@ -105,6 +122,31 @@ void NoticeUnreadableHead(const std::string& posFile, const std::vector<std::str
     if (const HeadValue* unread = FirstUnreadItem(values))
         notices.message(fmt::format("{} The fields keep their reset values.",
                                     pos.describeFailure(fmt::format("the head item \"{}\"", unread->item))));
+}
+
+// Without a setup file whose layout reads them from the head, nothing gives
+// the counts: the run would make an empty file. Refused unless --set gives them.
+void RefuseMissingCounts(const std::string& posFile, const std::vector<std::string>& layout,
+                         const std::vector<FieldText>& fields)
+{
+    const auto read = [&](std::string_view item) { return std::ranges::find(layout, item) != layout.end(); };
+    const auto set = [&](MakeField field) { return std::ranges::find(fields, field, &FieldText::field) != fields.end(); };
+    std::vector<std::string> missing;
+    if (!read(ItemMolType) && !set(MakeField::MolType))
+        missing.push_back("MolType");
+    if (!read(ItemNMol1) && !read(ItemNMol2) && !set(MakeField::NMol1) && !set(MakeField::NMol2))
+        missing.push_back("NMol1");
+    if (!read(ItemNScene) && !set(MakeField::NScene))
+        missing.push_back("NScene");
+    if (missing.empty())
+        return;
+    std::string sets;
+    for (const std::string& name : missing)
+        sets += fmt::format(" --set {}=...", name);
+    const char* them = missing.size() == 1 ? "it" : "them";
+    throw Refusal(fmt::format("Nothing gives {} for {}: read {} from its head with --setup FILE.ini, whose header "
+                              "layout names {}, or give {} with{}.",
+                              JoinedNames(missing), QuotedPath(posFile), them, them, them, sets));
 }
 
 RunOutcome Make(const MakeArgs& args, const std::vector<FieldText>& fields, const std::vector<SizeRow>& rows,
@@ -125,8 +167,15 @@ RunOutcome Make(const MakeArgs& args, const std::vector<FieldText>& fields, cons
     } else {
         NoticeUnreadableHead(args.posFile, page.inputs().layout, ctx.notices);
     }
-    for (const FieldText& f : fields)
-        page.setText(f.field, f.text);
+    for (const FieldText& f : fields) {
+        try {
+            page.setText(f.field, f.text);
+        } catch (ConversionError& e) {
+            // The page's rules convert this field and the ones it changes.
+            e.addContext(fmt::format("(from --set {}={})", FieldName(f.field), f.text));
+            throw;
+        }
+    }
     if (static_cast<int>(rows.size()) > page.sizeRowCount()) {
         fmt::print(stderr, "{} --size rows given, but the size window has only {} data row{}.\n", rows.size(),
                    page.sizeRowCount(), page.sizeRowCount() == 1 ? "" : "s");
@@ -157,13 +206,23 @@ RunOutcome Make(const MakeArgs& args, const std::vector<FieldText>& fields, cons
     inputs.threads = args.threads;
     if (!args.scenes.empty())
         std::sscanf(args.scenes.c_str(), "%d-%d", &inputs.firstScene, &inputs.lastScene);
-    if (!trajectory)
-        return MakeQZ(inputs, page.defaultColor(), ctx);
-    TrajectorySceneSource scenes(*trajectory);
-    const RunOutcome outcome = MakeQZ(inputs, page.defaultColor(), ctx, scenes);
-    for (const std::string& notice : trajectory->closingNotices())
-        ctx.notices.message(notice);
-    return outcome;
+    MakeResult made;
+    if (!trajectory) {
+        RefuseMissingCounts(args.posFile, inputs.layout, fields);
+        made = MakeQZ(inputs, page.defaultColor(), ctx);
+    } else {
+        TrajectorySceneSource scenes(*trajectory);
+        made = MakeQZ(inputs, page.defaultColor(), ctx, scenes);
+        for (const std::string& notice : trajectory->closingNotices())
+            ctx.notices.message(notice);
+    }
+    if (made.overflow) {
+        // An overflow fails the run in whichever scene it came, the last one's too.
+        ctx.notices.message(fmt::format("Ask for a table of that size with --set NBond={}.",
+                                        made.overflow->recordsNeeded));
+        return RunOutcome::Stopped;
+    }
+    return made.outcome;
 }
 
 } // namespace
@@ -189,7 +248,15 @@ void AddMakeCommand(CLI::App& app, Action& action)
         ->type_name("ATOMS=SIZE")
         ->allow_extra_args(false);
     command->add_option("--threads", args->threads, "Threads that read and bond the scenes (default: one a core)")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                int threads = 0;
+                const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), threads);
+                return error == std::errc() && end == text.data() + text.size() && threads >= 1
+                           ? std::string()
+                           : "give a whole number of threads, 1 or more, not " + text;
+            },
+            "N"));
     command->add_option("--scenes", args->scenes, "Make only scenes A to B, passing over the scenes before A")
         ->type_name("A-B")
         ->check(CLI::Validator(

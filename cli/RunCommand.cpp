@@ -33,6 +33,22 @@ bool RefuseEmptyPaths(const std::vector<const std::string*>& paths)
     return false;
 }
 
+namespace {
+
+// "Stopped by SIGTERM; "x.qz" keeps the 3 complete scenes written."
+std::string StopMessage(int signal, std::string kept)
+{
+    const std::string name = sigabbrev_np(signal) ? fmt::format("SIG{}", sigabbrev_np(signal)) : "a signal";
+    if (kept.empty())
+        return fmt::format("Stopped by {}.", name);
+    // The sentence goes on after the semicolon.
+    if (kept.front() >= 'A' && kept.front() <= 'Z')
+        kept.front() = static_cast<char>(kept.front() - 'A' + 'a');
+    return fmt::format("Stopped by {}; {}", name, kept);
+}
+
+} // namespace
+
 int RunOperation(const RunOptions& options, const std::function<RunOutcome(const RunContext&)>& operation)
 {
     TerminalProgress progress(options.quiet);
@@ -47,8 +63,7 @@ int RunOperation(const RunOptions& options, const std::function<RunOutcome(const
         return ExitUsage;
     case RunOutcome::Stopped:
         if (const int signal = TerminalProgress::stopSignal(); signal != 0) {
-            PrintMessage(fmt::format("Stopped by {}; the output keeps the complete scenes written.",
-                                     sigabbrev_np(signal) ? fmt::format("SIG{}", sigabbrev_np(signal)) : "a signal"));
+            PrintMessage(StopMessage(signal, progress.kept()));
             return ExitBySignal + signal;
         }
         return ExitFailed;

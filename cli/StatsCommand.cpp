@@ -1,4 +1,6 @@
 #include "cli/Commands.h"
+#include "cli/TerminalFrontEnd.h"
+#include "common/PrintableText.h"
 #include "qzformat/QZSceneFile.h"
 #include "viewer/core/SceneStats.h"
 
@@ -60,8 +62,10 @@ void AddStatsCommand(CLI::App& app, Action& action)
             });
             PrintSeries(series, args->csv);
             if (!file.complete())
-                fmt::print(stderr, "{}: {} of the {} scenes its header announces are complete.\n", args->input,
-                           file.completeScenes(), file.header().NScene);
+                PrintMessage(fmt::format("{}: {} of the {} scene{} its header announces {} complete.",
+                                         QuotedPath(args->input), file.completeScenes(), file.header().NScene,
+                                         file.header().NScene == 1 ? "" : "s",
+                                         file.completeScenes() == 1 ? "is" : "are"));
             return ExitDone;
         };
     });

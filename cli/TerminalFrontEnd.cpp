@@ -1,10 +1,12 @@
 #include "cli/TerminalFrontEnd.h"
 
+#include "cli/Commands.h"
 #include "common/PrintableText.h"
 
 #include <fmt/format.h>
 
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -103,8 +105,13 @@ void TerminalProgress::begin(const std::string& caption)
 
 bool TerminalProgress::step(int percent)
 {
+    // A run that stops here draws no more: a line drawn again after a
+    // message (the bond table overflowing) would stay as a dead line
+    // between it and the next.
+    if (stopRequested_ || stopSignal() != 0)
+        return false;
     draw(percent);
-    return !stopRequested_ && stopSignal() == 0;
+    return true;
 }
 
 void TerminalProgress::end()
@@ -131,6 +138,23 @@ void PrintMessage(const std::string& text)
 {
     gLine.finish();
     Print(PrintableText(text) + "\n");
+}
+
+int FinishStandardOutput(int status, int earlierError)
+{
+    // A failed write leaves the stream's error flag; fflush and fclose set
+    // errno for what they themselves fail to write.
+    errno = 0;
+    const bool failedBefore = std::ferror(stdout) != 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    const int flushError = errno;
+    const bool closed = std::fclose(stdout) == 0;
+    if (!failedBefore && flushed && closed)
+        return status;
+    const int error = !flushed ? flushError : !closed ? errno : earlierError;
+    PrintMessage(fmt::format("Cannot write the standard output: {}.",
+                             error != 0 ? std::strerror(error) : "the output was cut short"));
+    return ExitFailed;
 }
 
 void TerminalNotices::message(const std::string& text) { PrintMessage(text); }

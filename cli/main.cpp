@@ -3,8 +3,22 @@
 #include "cli/TerminalFrontEnd.h"
 #include "common/FailureText.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <exception>
 #include <string_view>
+#include <system_error>
+
+namespace {
+
+// What escaped a command, as both programs say it.
+void ReportFailure()
+{
+    rv::cli::TerminalNotices notices;
+    rv::ReportFailure(notices, std::current_exception());
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -28,18 +42,26 @@ int main(int argc, char** argv)
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         // CLI11 has exit codes of its own; qztool keeps 2 for usage errors.
+        errno = 0;
         const int code = app.exit(e);
-        return code == 0 ? 0 : rv::cli::ExitUsage;
+        return rv::cli::FinishStandardOutput(code == 0 ? 0 : rv::cli::ExitUsage, errno);
     }
     if (!action)
         return rv::cli::ExitUsage;
     // The one place that decides the exit status of what escaped a command,
     // whatever it was: the message both programs give for it, and status 1.
+    int status = rv::cli::ExitFailed;
+    int outputError = 0;
     try {
-        return action();
+        status = action();
+    } catch (const std::system_error& e) {
+        // fmt's write to standard output failed: told once, below.
+        if (std::ferror(stdout))
+            outputError = e.code().value();
+        else
+            ReportFailure();
     } catch (...) {
-        rv::cli::TerminalNotices notices;
-        rv::ReportFailure(notices, std::current_exception());
+        ReportFailure();
     }
-    return rv::cli::ExitFailed;
+    return rv::cli::FinishStandardOutput(status, outputError);
 }

@@ -5,6 +5,11 @@
 
 namespace rv {
 
+int BackgroundSync::DataSync(int fd)
+{
+    return fdatasync(fd);
+}
+
 void BackgroundSync::request()
 {
     {
@@ -32,7 +37,7 @@ void BackgroundSync::run(std::stop_token stop)
     while (wanted_.wait(lock, stop, [this] { return requested_; })) {
         requested_ = false;
         lock.unlock();
-        const int error = fdatasync(fd_) == 0 ? 0 : errno;
+        const int error = flush_(fd_) == 0 ? 0 : errno;
         lock.lock();
         if (error_ == 0)
             error_ = error;

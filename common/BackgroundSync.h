@@ -11,8 +11,11 @@ namespace rv {
 
 class BackgroundSync {
 public:
+    // How a flush is made: fdatasync, or what a test puts in its place.
+    using Flush = int (*)(int fd);
+
     // `fd` stays open until finish() has returned.
-    explicit BackgroundSync(int fd) : fd_(fd) {}
+    explicit BackgroundSync(int fd, Flush flush = DataSync) : fd_(fd), flush_(flush) {}
     ~BackgroundSync() { finish(); }
     BackgroundSync(const BackgroundSync&) = delete;
     BackgroundSync& operator=(const BackgroundSync&) = delete;
@@ -27,9 +30,11 @@ public:
     int finish();
 
 private:
+    static int DataSync(int fd);
     void run(std::stop_token stop);
 
     int fd_;
+    Flush flush_;
     std::mutex mutex_;
     std::condition_variable_any wanted_;
     bool requested_ = false;

@@ -17,9 +17,6 @@ namespace {
 
 constexpr std::size_t BufferBytes = std::size_t{1} << 20;
 
-// A temporary file is flushed to the disk each time this much more was written.
-constexpr std::int64_t FlushEveryBytes = std::int64_t{32} << 20;
-
 // Links are followed to the file they finally name (a link to a link, a
 // relative link, a link to a file not yet made).
 std::string FollowLinks(const std::string& path)
@@ -48,8 +45,9 @@ unsigned NewFileMode()
 
 } // namespace
 
-OutputFile::OutputFile(const std::string& path)
-    : path_(path), target_(FollowLinks(path)), buffer_(std::make_unique_for_overwrite<char[]>(BufferBytes))
+OutputFile::OutputFile(const std::string& path, const GrowingFlush& growing)
+    : path_(path), target_(FollowLinks(path)), buffer_(std::make_unique_for_overwrite<char[]>(BufferBytes)),
+      flushEveryBytes_(growing.everyBytes)
 {
     setp(buffer_.get(), buffer_.get() + BufferBytes);
     struct stat st {};
@@ -76,7 +74,8 @@ OutputFile::OutputFile(const std::string& path)
         throwSystemError("Cannot create the file", errno);
     temporary_ = pattern;
     temporaryFd_ = true;
-    flusher_ = std::make_unique<BackgroundSync>(fd_);
+    flusher_ = growing.flush ? std::make_unique<BackgroundSync>(fd_, growing.flush)
+                             : std::make_unique<BackgroundSync>(fd_);
 }
 
 OutputFile::~OutputFile()
@@ -111,7 +110,7 @@ bool OutputFile::writeAll(const char* data, std::size_t n)
             return false;
         }
         bytesOnDisk_ += written;
-        if (flusher_ && bytesOnDisk_ - flushAskedAt_ >= FlushEveryBytes) {
+        if (flusher_ && bytesOnDisk_ - flushAskedAt_ >= flushEveryBytes_) {
             flusher_->request();
             flushAskedAt_ = bytesOnDisk_;
         }

@@ -14,6 +14,12 @@
 
 namespace rv {
 
+// How a temporary file is flushed to the disk as it grows.
+struct GrowingFlush {
+    std::int64_t everyBytes = std::int64_t{32} << 20;  // a flush each time this much more was written
+    BackgroundSync::Flush flush = nullptr;              // fdatasync, unless a test counts them
+};
+
 class OutputFile : public std::streambuf {
 public:
     // Prepares the output of `path`: a symbolic link is followed to the file
@@ -21,7 +27,7 @@ public:
     // that is not a regular file (a terminal, a pipe, /dev/null) is written
     // in place. Throws FileError with the system's reason when the output
     // cannot be made, or when the target is a folder or may not be written.
-    explicit OutputFile(const std::string& path);
+    explicit OutputFile(const std::string& path, const GrowingFlush& growing = {});
     // Removes the temporary file unless it was committed.
     ~OutputFile() override;
     OutputFile(const OutputFile&) = delete;
@@ -75,6 +81,7 @@ private:
     std::int64_t bytesOnDisk_ = 0;
     int error_ = 0;            // errno of the failed write
     std::unique_ptr<BackgroundSync> flusher_;  // of a temporary file
+    std::int64_t flushEveryBytes_;
     std::int64_t flushAskedAt_ = 0;             // bytes on disk at the last request
 };
 

@@ -19,6 +19,10 @@ public:
     // Asks the run to stop at its next step (the bond table overflowing
     // hides the progress window, which stops the run the same way).
     virtual void requestStop() = 0;
+    // After a run that was stopped: what its output kept, as a sentence.
+    // The window says nothing then (the user stopped it); a terminal names
+    // the signal that stopped it and adds this.
+    virtual void stopped(const std::string& /*kept*/) {}
 };
 
 // Shows a progress display for as long as it lives: the display ends on

@@ -1,30 +1,42 @@
 #include "fileops/WritePositionFile.h"
 
 #include "common/Errors.h"
+#include "common/PrintableText.h"
 #include "fileops/FileOperationTable.h"
 #include "fileops/GeneralNumber.h"
 #include "qzformat/QZReader.h"
 
 #include <fmt/format.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
 namespace rv {
 namespace {
 
+// The system's reason for the failure of the stream's last call.
+std::string SystemReason()
+{
+    return errno != 0 ? std::strerror(errno) : "the system gave no reason";
+}
+
 // A text output that reports the file by name when it cannot be written.
 class TextOutput {
 public:
-    explicit TextOutput(std::string path) : path_(std::move(path)), out_(path_, std::ios::binary | std::ios::trunc)
+    explicit TextOutput(std::string path) : path_(std::move(path))
     {
+        errno = 0;
+        out_.open(path_, std::ios::binary | std::ios::trunc);
         if (!out_)
-            throw FileError(fmt::format("Cannot create the file {}.", path_));
+            throw FileError(fmt::format("Cannot create the file {}: {}.", QuotedPath(path_), SystemReason()));
     }
 
     // Writes and empties the buffer.
     void write(fmt::memory_buffer& text)
     {
+        errno = 0;
         out_.write(text.data(), static_cast<std::streamsize>(text.size()));
         text.clear();
         throwIfFailed();
@@ -32,6 +44,7 @@ public:
 
     void finish()
     {
+        errno = 0;
         out_.close();
         throwIfFailed();
     }
@@ -40,7 +53,7 @@ private:
     void throwIfFailed() const
     {
         if (!out_)
-            throw FileError(fmt::format("Cannot write the file {}.", path_));
+            throw FileError(fmt::format("Cannot write the file {}: {}.", QuotedPath(path_), SystemReason()));
     }
 
     std::string path_;

@@ -67,8 +67,7 @@ void ExercisePositionInput(const std::uint8_t* data, std::size_t size, const std
     if (AtomlessScenesGalore(inputs))
         return;
     SilentContext silent;
-    int defaultColor = 0;
-    ExpectingRefusals([&] { MakeQZ(inputs, defaultColor, silent.ctx); });
+    ExpectingRefusals([&] { MakeQZ(inputs, 0, silent.ctx); });
 
     // However the run ended, an output left behind is complete.
     if (std::filesystem::exists(qz) && !InspectQZFile(qz).complete())

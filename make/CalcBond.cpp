@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -73,6 +74,28 @@ BondTable CalcBond(const MoleculeGroups& groups, const RegionSizes& region, cons
             return BondTable::Overflowed;
     }
     return Finish(fill);
+}
+
+std::int64_t CountBondRecords(const MoleculeGroups& groups, const RegionSizes& region, const BondLengths& lengths,
+                              std::span<const TAtomRecord> atoms, CellListBondSearch& cells)
+{
+    const auto perMolecule = static_cast<std::size_t>(groups.atomsPerMolecule());
+    std::int64_t records = 0;
+    for (const BondPass& pass : BondPasses(groups, lengths)) {
+        if (!pass.hasPairs())
+            continue;
+        if (CellsFit(region) && pass.length > 0 && cells.prepare(pass, region)) {
+            records += static_cast<std::int64_t>(cells.count(pass, region, atoms, perMolecule));
+            continue;
+        }
+        for (int j = pass.jBegin; j < pass.jEnd; ++j) {
+            for (int k = std::max(pass.kBegin, j + 1); k < pass.kEnd; ++k)
+                records += BondGrade(atoms[static_cast<std::size_t>(j) * perMolecule],
+                                     atoms[static_cast<std::size_t>(k) * perMolecule], region, pass.length)
+                               .has_value();
+        }
+    }
+    return records;
 }
 
 BondTable CalcBond(const MoleculeGroups& groups, const RegionSizes& region, const BondLengths& lengths,

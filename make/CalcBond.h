@@ -49,4 +49,10 @@ BondTable CalcBond(const MoleculeGroups& groups, const RegionSizes& region, cons
 BondTable CalcBond(const MoleculeGroups& groups, const RegionSizes& region, const BondLengths& lengths,
                    std::span<TAtomRecord> atoms, std::span<TBondRecord> bonds);
 
+// The records the bond table of this scene needs: every bonded pair of the
+// three passes, found as CalcBond finds them, without a table to fill. Run
+// after an overflow, to say how large NBond must be.
+std::int64_t CountBondRecords(const MoleculeGroups& groups, const RegionSizes& region, const BondLengths& lengths,
+                              std::span<const TAtomRecord> atoms, CellListBondSearch& cells);
+
 } // namespace rv

@@ -61,10 +61,9 @@ bool CellListBondSearch::prepare(const BondPass& pass, const RegionSizes& region
     return partners_.layOut(region, pass.length, MaxCells(pass.kEnd - pass.kBegin));
 }
 
-bool CellListBondSearch::search(const BondPass& pass, const RegionSizes& region, BondRecordFill& fill)
+void CellListBondSearch::bin(const BondPass& pass, const RegionSizes& region, std::span<const TAtomRecord> atoms,
+                             std::size_t perMolecule)
 {
-    const std::span<const TAtomRecord> atoms = fill.atoms();
-    const std::size_t perMolecule = fill.atomsPerMolecule();
     const int threads = static_cast<int>(blocks_.size());
     partners_.fill(atoms, perMolecule, pass.kBegin, pass.kEnd, threads);
     if (!pass.withinGroup()) {
@@ -72,6 +71,19 @@ bool CellListBondSearch::search(const BondPass& pass, const RegionSizes& region,
         walk_.layOut(region, pass.length, MaxCells(pass.kEnd - pass.kBegin));
         walk_.fill(atoms, perMolecule, pass.jBegin, pass.jEnd, threads);
     }
+}
+
+std::size_t CellListBondSearch::count(const BondPass& pass, const RegionSizes& region,
+                                      std::span<const TAtomRecord> atoms, std::size_t perMolecule)
+{
+    bin(pass, region, atoms, perMolecule);
+    collectByCell(pass, region, SIZE_MAX);
+    return found_.size();
+}
+
+bool CellListBondSearch::search(const BondPass& pass, const RegionSizes& region, BondRecordFill& fill)
+{
+    bin(pass, region, fill.atoms(), fill.atomsPerMolecule());
     if (collectByCell(pass, region, fill.freeRecords())) {
         // The first block's list is spent once gathered: its memory serves
         // the sort.

@@ -28,6 +28,12 @@ public:
     // at the same pair.
     bool search(const BondPass& pass, const RegionSizes& region, BondRecordFill& fill);
 
+    // The bonded pairs of the prepared pass, all of them: the records a
+    // table without a limit would take. Molecule m is represented by
+    // atoms[m x perMolecule].
+    std::size_t count(const BondPass& pass, const RegionSizes& region, std::span<const TAtomRecord> atoms,
+                      std::size_t perMolecule);
+
     // Storage for the bond counts of a search.
     std::vector<BondCount>& bondCounts() { return bondCounts_; }
 
@@ -48,6 +54,8 @@ private:
         std::vector<BondedPair> found;
     };
 
+    void bin(const BondPass& pass, const RegionSizes& region, std::span<const TAtomRecord> atoms,
+             std::size_t perMolecule);
     bool collectByCell(const BondPass& pass, const RegionSizes& region, std::size_t limit);
     bool collectBlock(const BondPass& pass, const RegionSizes& region, std::size_t limit, int firstLayer,
                       int endLayer, Block& block) const;

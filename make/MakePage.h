@@ -89,7 +89,8 @@ public:
     const HeaderLayout& layout() const { return layout_; }
 
     // The main window's default colour of the second group, kept between runs.
-    int& defaultColor() { return defaultColor_; }
+    int defaultColor() const { return defaultColor_; }
+    void setDefaultColor(int color) { defaultColor_ = color; }
 
     // The rule for a new position file name; the header layout window and
     // setup loading call it to read the head again.

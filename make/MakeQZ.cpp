@@ -36,6 +36,7 @@ struct MakeSettings {
     MoleculeGroups groups;
     RegionSizes region;
     BondLengths lengths;
+    int defaultColor = 0;
 };
 
 double RegionSize(double low, double high)
@@ -78,26 +79,50 @@ void RefuseTooShortForOneScene(const std::string& path, const TQZHeader& h)
                                   QuotedPath(path), size, AtomsPerScene(h), h.MolType, h.NMol, 2 * numbers - 1));
 }
 
+// A field's text converted; a text that is no number names the field that
+// held it ("'x' is not a valid integer value (the text of NBond)").
+template <class Number>
+Number ConvertField(Number (*convert)(std::string_view), const std::string& text, std::string_view field)
+{
+    try {
+        return convert(text);
+    } catch (ConversionError& e) {
+        e.addContext(fmt::format("(the text of {})", field));
+        throw;
+    }
+}
+
+int FieldInt(const std::string& text, std::string_view field)
+{
+    return ConvertField(StrToInt, text, field);
+}
+
+double FieldFloat(const std::string& text, std::string_view field)
+{
+    return ConvertField(StrToFloat, text, field);
+}
+
 // Converts the texts in the order a run meets them, so the first bad text is
 // the one reported; each check follows the conversion that gives its values.
 // `pos` is the position file read up to its first scene, or null when the
 // scenes come from a scene source.
-MakeSettings ConvertInputs(const MakeInputs& in, const PosTextReader* pos, QZWidth width, int& defaultColor)
+MakeSettings ConvertInputs(const MakeInputs& in, const PosTextReader* pos, QZWidth width, int defaultColor)
 {
     MakeSettings s;
+    s.defaultColor = defaultColor;
     TQZHeader& h = s.header;
-    h.MolType = StrToInt(in.molType);
-    h.NMol = StrToInt(in.nMol);
-    h.NBond = StrToInt(in.nBond);
-    h.NScene = StrToInt(in.nScene);
-    h.Vlx1 = StrToFloat(in.vlx1);
-    h.Vlx2 = StrToFloat(in.vlx2);
-    h.Vly1 = StrToFloat(in.vly1);
-    h.Vly2 = StrToFloat(in.vly2);
-    h.Vlz1 = StrToFloat(in.vlz1);
-    h.Vlz2 = StrToFloat(in.vlz2);
-    h.Time0 = StrToFloat(in.time0);
-    h.Dt = StrToFloat(in.dt);
+    h.MolType = FieldInt(in.molType, "MolType");
+    h.NMol = FieldInt(in.nMol, "NMol");
+    h.NBond = FieldInt(in.nBond, "NBond");
+    h.NScene = FieldInt(in.nScene, "NScene");
+    h.Vlx1 = FieldFloat(in.vlx1, "Vlx1");
+    h.Vlx2 = FieldFloat(in.vlx2, "Vlx2");
+    h.Vly1 = FieldFloat(in.vly1, "Vly1");
+    h.Vly2 = FieldFloat(in.vly2, "Vly2");
+    h.Vlz1 = FieldFloat(in.vlz1, "Vlz1");
+    h.Vlz2 = FieldFloat(in.vlz2, "Vlz2");
+    h.Time0 = FieldFloat(in.time0, "Time0");
+    h.Dt = FieldFloat(in.dt, "Dt");
     CheckCounts(h, width);
     if (pos) {
         if (pos->failed() && h.NScene > 0 && h.NMol > 0)
@@ -107,18 +132,24 @@ MakeSettings ConvertInputs(const MakeInputs& in, const PosTextReader* pos, QZWid
     }
 
     s.sizes.assign(static_cast<std::size_t>(SizeCount(h)), 1.0);
-    FillSizeTable(s.sizes, in.sizeRows);
+    try {
+        FillSizeTable(s.sizes, in.sizeRows);
+    } catch (ConversionError& e) {
+        e.addContext("(a cell of the size window)");
+        throw;
+    }
 
-    s.groups = {h.MolType, StrToInt(in.nMol1), h.NMol};
+    s.groups = {h.MolType, FieldInt(in.nMol1, "NMol1"), h.NMol};
     CheckNMol1(s.groups.nMol1, h.NMol);
 
     if (in.colorEnabled) {
-        defaultColor = StrToInt(in.color);
-        if (defaultColor < 0 || defaultColor > 15)
+        s.defaultColor = FieldInt(in.color, "Color");
+        if (s.defaultColor < 0 || s.defaultColor > 15)
             throw Refusal("Default Color is out of range!!");
     }
     if (h.NBond > 0)
-        s.lengths = {StrToFloat(in.bondLength11), StrToFloat(in.bondLength12), StrToFloat(in.bondLength22)};
+        s.lengths = {FieldFloat(in.bondLength11, "BondLength11"), FieldFloat(in.bondLength12, "BondLength12"),
+                     FieldFloat(in.bondLength22, "BondLength22")};
 
     s.region = {RegionSize(h.Vlx1, h.Vlx2), RegionSize(h.Vly1, h.Vly2), RegionSize(h.Vlz1, h.Vlz2)};
     if (h.NBond > 0) {
@@ -162,10 +193,12 @@ TQZHeader HeaderOfScenes(TQZHeader h, const SceneRange& range)
 }
 
 // Without a scene source the scenes come from the position file's text.
-RunOutcome RunMakeQZ(const MakeInputs& in, int& defaultColor, const RunContext& ctx, SceneSource* source)
+MakeResult RunMakeQZ(const MakeInputs& in, int defaultColor, const RunContext& ctx, SceneSource* source)
 {
-    if (in.posFile.empty() || in.qzFile.empty())
-        return RunOutcome::Nothing;
+    if (in.posFile.empty())
+        throw Refusal("The \"Pos. File:\" field is empty.");
+    if (in.qzFile.empty())
+        throw Refusal("The \"QZ File:\" field is empty.");
 
     RefuseUnrereadablePosFile(in.posFile);
     PosTextReader pos;
@@ -176,6 +209,8 @@ RunOutcome RunMakeQZ(const MakeInputs& in, int& defaultColor, const RunContext& 
         ReadPosHead(pos, in.layout);
     }
     PosTextReader mask;
+    if (in.useMask)
+        RefuseIrregularMaskFile(in.maskFile);
     if (in.useMask && !mask.open(in.maskFile))
         throw FileError(fmt::format("Cannot open the mask file {}: {}.", QuotedPath(in.maskFile),
                                     std::strerror(errno)));
@@ -183,6 +218,8 @@ RunOutcome RunMakeQZ(const MakeInputs& in, int& defaultColor, const RunContext& 
     const QZWidth width = in.qz32 ? QZWidth::QZ32 : QZWidth::QZ16;
     const MakeSettings s = ConvertInputs(in, source ? nullptr : &pos, width, defaultColor);
     const TQZHeader& h = s.header;
+    MakeResult result;
+    result.defaultColor = s.defaultColor;
     RefuseOutputNamingInput(in.qzFile, {&in.posFile});
     if (in.useMask)
         RefuseOutputNamingInput(in.qzFile, {&in.maskFile});
@@ -196,25 +233,24 @@ RunOutcome RunMakeQZ(const MakeInputs& in, int& defaultColor, const RunContext& 
     SceneStages stages;
     stages.read = [&](int k, std::span<TAtomRecord> atoms) {
         if (source)  // a trajectory's frames come converted
-            ReadSourceScene(k, *source, maskInput, defaultColor, s.groups, atoms);
+            ReadSourceScene(k, *source, maskInput, s.defaultColor, s.groups, atoms);
         else if (made(k))
-            ReadScene(k, pos, maskInput, defaultColor, s.groups, atoms);
+            ReadScene(k, pos, maskInput, s.defaultColor, s.groups, atoms);
         else
             SkipScene(k, pos, maskInput, s.groups);
     };
     stages.bond = [&](int k, std::span<TAtomRecord> atoms, std::span<TBondRecord> bonds, CellListBondSearch& cells) {
         if (h.NBond == 0 || !made(k) || (in.bondOnce && k > 1))
-            return BondSearch::Skipped;  // the buffers keep the first scene's bonds and colours
-        return CalcBond(s.groups, s.region, s.lengths, atoms, bonds, cells) == BondTable::Overflowed
-                   ? BondSearch::Overflowed
-                   : BondSearch::Complete;
+            return SceneBonds{};  // skipped: the buffers keep the first scene's bonds and colours
+        if (CalcBond(s.groups, s.region, s.lengths, atoms, bonds, cells) == BondTable::Complete)
+            return SceneBonds{BondSearch::Complete};
+        return SceneBonds{BondSearch::Overflowed, CountBondRecords(s.groups, s.region, s.lengths, atoms, cells)};
     };
-    bool overflowed = false;
-    stages.overflowed = [&](int) {
+    stages.overflowed = [&](int k, std::int64_t recordsNeeded) {
         // Stops the run at the next scene; this one is still written.
         ctx.progress.requestStop();
-        ctx.notices.message("Bond number exceeded the limit!");
-        overflowed = true;
+        result.overflow = BondOverflow{k, recordsNeeded};
+        ctx.notices.message(BondOverflowMessage(*result.overflow, h.NBond));
     };
     // The buffers are had, and the scenes before the range passed over,
     // before the output exists.
@@ -230,22 +266,28 @@ RunOutcome RunMakeQZ(const MakeInputs& in, int& defaultColor, const RunContext& 
         out.writeScene(scene.atoms, scene.bonds);
     };
 
-    const RunOutcome outcome = RunSceneLoop(out, ctx, "Now making QZ...", written.NScene, makeScene);
-    if (outcome == RunOutcome::Stopped && overflowed)
+    result.outcome = RunSceneLoop(out, ctx, "Now making QZ...", written.NScene, makeScene);
+    if (result.outcome == RunOutcome::Stopped && result.overflow)
         ctx.notices.message(out.keptSentence());  // the overflow stopped it before the last scene
-    return outcome;
+    return result;
 }
 
 } // namespace
 
-RunOutcome MakeQZ(const MakeInputs& in, int& defaultColor, const RunContext& ctx)
+MakeResult MakeQZ(const MakeInputs& in, int defaultColor, const RunContext& ctx)
 {
     return RunMakeQZ(in, defaultColor, ctx, nullptr);
 }
 
-RunOutcome MakeQZ(const MakeInputs& in, int& defaultColor, const RunContext& ctx, SceneSource& scenes)
+MakeResult MakeQZ(const MakeInputs& in, int defaultColor, const RunContext& ctx, SceneSource& scenes)
 {
     return RunMakeQZ(in, defaultColor, ctx, &scenes);
+}
+
+std::string BondOverflowMessage(const BondOverflow& overflow, int nBond)
+{
+    return fmt::format("Bond number exceeded the limit! Scene {} needed {} bond records; NBond is {}.",
+                       overflow.scene, overflow.recordsNeeded, nBond);
 }
 
 } // namespace rv

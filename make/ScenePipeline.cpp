@@ -1,6 +1,10 @@
 #include "make/ScenePipeline.h"
 
+#include "common/AvailableMemory.h"
+#include "common/Errors.h"
 #include "make/CalcBond.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -32,17 +36,41 @@ std::size_t FirstGroupAtoms(const MoleculeGroups& groups)
     return static_cast<std::size_t>(groups.nMol1) * static_cast<std::size_t>(groups.atomsPerMolecule());
 }
 
+// Every buffer the run holds at once, its scenes in flight and the table
+// carried from scene to scene, is refused before any of them is had when
+// it is more than the process can have.
+void RefuseMoreThanAvailable(int scenes, const TQZHeader& h, std::size_t carriedColours, std::size_t carriedBonds)
+{
+    const double scene = static_cast<double>(AtomsPerScene(h)) * sizeof(TAtomRecord) +
+                         static_cast<double>(h.NBond) * sizeof(TBondRecord);
+    const double carried = static_cast<double>(carriedColours) + static_cast<double>(carriedBonds) * sizeof(TBondRecord);
+    const double bytes = scenes * scene + carried;
+    const double available = AvailableMemoryBytes();
+    if (bytes <= available)
+        return;
+    throw Refusal(fmt::format("The run holds {} scene{} of {} atoms (MolType {} x NMol {}) and {} bond records at once{}: "
+                              "{:.1f} GB of memory, more than the {:.1f} GB this process can have.",
+                              scenes, scenes == 1 ? "" : "s", AtomsPerScene(h), h.MolType, h.NMol, h.NBond,
+                              carried > 0 ? ", and the bond table carried from scene to scene" : "", bytes / 1e9,
+                              available / 1e9));
+}
+
 } // namespace
 
 ScenePipeline::ScenePipeline(int threads, int scenes, const TQZHeader& h, const MoleculeGroups& groups,
                              SceneStages stages)
-    : stages_(std::move(stages)), scenes_(scenes), workers_(Workers(threads, scenes, groups)),
-      // Only scenes made apart from the scene before them inherit from it.
-      carried_(workers_ > 0 ? FirstGroupAtoms(groups) : 0, workers_ > 0 ? static_cast<std::size_t>(h.NBond) : 0)
+    : stages_(std::move(stages)), scenes_(scenes), workers_(Workers(threads, scenes, groups)), carried_(0, 0)
 {
     // One scene a worker, and one more for the scene handed over, so that no
-    // worker waits while a scene is written.
-    for (int i = 0; i < (workers_ > 0 ? workers_ + 1 : 1); ++i)
+    // worker waits while a scene is written. Only scenes made apart from the
+    // scene before them inherit from it.
+    const int slots = workers_ > 0 ? workers_ + 1 : 1;
+    const std::size_t carriedColours = workers_ > 0 ? FirstGroupAtoms(groups) : 0;
+    const std::size_t carriedBonds = workers_ > 0 ? static_cast<std::size_t>(h.NBond) : 0;
+    if (scenes > 0)
+        RefuseMoreThanAvailable(slots, h, carriedColours, carriedBonds);
+    carried_ = CarriedBonds(carriedColours, carriedBonds);
+    for (int i = 0; i < slots; ++i)
         free_.push_back(&slots_.emplace_back(scenes > 0 ? h : TQZHeader{}));
     for (int i = 0; i < std::max(workers_, 1); ++i)
         cells_.emplace_back(SplitsSearch(threads, groups) ? threads : 1);
@@ -81,9 +109,9 @@ MadeScene ScenePipeline::makeScene(int k)
     Slot& slot = waitForScene(k);
     if (slot.error)
         std::rethrow_exception(slot.error);  // the run ends here
-    carried_.inherit(slot.buffers.atoms, slot.buffers.bonds, slot.search);
-    if (slot.search == BondSearch::Overflowed)
-        stages_.overflowed(k);
+    carried_.inherit(slot.buffers.atoms, slot.buffers.bonds, slot.bonds.search);
+    if (slot.bonds.search == BondSearch::Overflowed)
+        stages_.overflowed(k, slot.bonds.recordsNeeded);
     handedOver_ = &slot;
     return {slot.buffers.atoms, carried_.bonds()};
 }
@@ -93,8 +121,9 @@ MadeScene ScenePipeline::makeSceneHere(int k)
 {
     Slot& slot = slots_.front();
     stages_.read(k, slot.buffers.atoms);
-    if (stages_.bond(k, slot.buffers.atoms, slot.buffers.bonds, cells_.front()) == BondSearch::Overflowed)
-        stages_.overflowed(k);
+    if (const SceneBonds bonds = stages_.bond(k, slot.buffers.atoms, slot.buffers.bonds, cells_.front());
+        bonds.search == BondSearch::Overflowed)
+        stages_.overflowed(k, bonds.recordsNeeded);
     return {slot.buffers.atoms, slot.buffers.bonds};
 }
 
@@ -128,7 +157,7 @@ void ScenePipeline::work(CellListBondSearch& cells)
 
         if (bond) {
             try {
-                slot.search = stages_.bond(slot.scene, slot.buffers.atoms, slot.buffers.bonds, cells);
+                slot.bonds = stages_.bond(slot.scene, slot.buffers.atoms, slot.buffers.bonds, cells);
             } catch (...) {
                 slot.error = std::current_exception();
             }
@@ -157,7 +186,7 @@ void ScenePipeline::release(Slot& slot)
         std::lock_guard lock(mutex_);
         slot.scene = 0;
         slot.ready = false;
-        slot.search = BondSearch::Skipped;
+        slot.bonds = {};
         slot.error = nullptr;
         free_.push_back(&slot);
     }

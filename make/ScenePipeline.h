@@ -14,6 +14,7 @@
 #include "runframe/RunFrame.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -24,6 +25,12 @@
 
 namespace rv {
 
+// What the bond search of a scene came to.
+struct SceneBonds {
+    BondSearch search = BondSearch::Skipped;
+    std::int64_t recordsNeeded = 0;  // after an overflow: the records the scene's bonds take
+};
+
 // The stages of making one scene.
 struct SceneStages {
     // Reads scene k (from 1): coordinates and second-group colours. Called
@@ -31,12 +38,12 @@ struct SceneStages {
     std::function<void(int k, std::span<TAtomRecord> atoms)> read;
     // The bond search of scene k, or Skipped where the run has none. May run
     // for several scenes at once, each with buffers and cells of its own.
-    std::function<BondSearch(int k, std::span<TAtomRecord> atoms, std::span<TBondRecord> bonds,
+    std::function<SceneBonds(int k, std::span<TAtomRecord> atoms, std::span<TBondRecord> bonds,
                              CellListBondSearch& cells)>
         bond;
     // On the calling thread, when scene k's bond table overflowed, before
     // scene k is handed over.
-    std::function<void(int k)> overflowed;
+    std::function<void(int k, std::int64_t recordsNeeded)> overflowed;
 };
 
 // A finished scene, ready to be written.
@@ -71,7 +78,7 @@ private:
         SceneBuffers buffers;
         int scene = 0;  // 0: free
         bool ready = false;
-        BondSearch search = BondSearch::Skipped;
+        SceneBonds bonds;
         std::exception_ptr error;
     };
 

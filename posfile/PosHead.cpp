@@ -37,6 +37,15 @@ void RefuseUnrereadablePosFile(const std::string& path)
                                 QuotedPath(path)));
 }
 
+void RefuseIrregularMaskFile(const std::string& path)
+{
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
+        return;
+    throw FileError(fmt::format("The mask file {} is not a regular file: a pipe or a device cannot be a mask file.",
+                                QuotedPath(path)));
+}
+
 const HeadValue* FirstUnreadItem(const std::vector<HeadValue>& values)
 {
     const auto unread = std::ranges::find_if(values, [](const HeadValue& v) { return v.kind != HeadNumber::None && !v.read; });

@@ -36,6 +36,11 @@ std::vector<HeadValue> ReadPosHead(PosTextReader& pos, const std::vector<std::st
 // wait for a writer). A missing file passes; opening it tells.
 void RefuseUnrereadablePosFile(const std::string& path);
 
+// A mask file must be a regular file too: a FIFO would keep the run waiting
+// in its opening for a writer, a device such as /dev/zero would never end.
+// Refused with FileError; a missing file passes, opening it tells.
+void RefuseIrregularMaskFile(const std::string& path);
+
 // The first item of the layout that could not be read, or nullptr.
 const HeadValue* FirstUnreadItem(const std::vector<HeadValue>& values);
 

@@ -1,10 +1,15 @@
 #include "posfile/PosTextReader.h"
 
 #include "common/NumberToken.h"
+#include "common/PrintableText.h"
 
 #include <fmt/format.h>
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace rv {
 namespace {
@@ -30,9 +35,22 @@ bool PosTextReader::open(const std::string& path)
 {
     close();
     path_ = path;
-    file_ = std::fopen(path.c_str(), "rb");
-    if (!file_)
+    // Opened without waiting: a FIFO would wait for a writer in the opening.
+    // Only regular files and folders (which fail below) are read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return false;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
+        ::close(fd);
+        errno = EINVAL;
+        return false;
+    }
+    file_ = fdopen(fd, "rb");
+    if (!file_) {
+        ::close(fd);
+        return false;
+    }
     // The reader has its own large buffer; the FILE's would only add a copy.
     std::setvbuf(file_, nullptr, _IONBF, 0);
     if (!buffer_)
@@ -134,7 +152,7 @@ std::string_view PosTextReader::nextWord()
     const std::string_view word(pos_, static_cast<std::size_t>(p - pos_));
     pos_ = p;
     if (p == end_ && !endOfFile_) {
-        fail(Failure::NotANumber, word);  // longer than the whole buffer
+        fail(Failure::LongWord);  // longer than the whole buffer
         return {};
     }
     if (std::ferror(file_)) {
@@ -148,15 +166,18 @@ std::string PosTextReader::describeFailure(std::string_view where) const
 {
     switch (failure_) {
     case Failure::NotANumber:
-        return fmt::format("{} holds '{}' where {} needs a number.", path_, badWord_, where);
+        return fmt::format("{} holds '{}' where {} needs a number.", QuotedPath(path_), badWord_, where);
+    case Failure::LongWord:
+        return fmt::format("{} holds a word of more than {} MB where {} needs a number.", QuotedPath(path_),
+                           BufferBytes >> 20, where);
     case Failure::ReadError:
-        return fmt::format("{} cannot be read inside {}.", path_, where);
+        return fmt::format("{} cannot be read inside {}.", QuotedPath(path_), where);
     case Failure::None:
     case Failure::End:
     case Failure::LongLine:
         break;
     }
-    return fmt::format("{} ends inside {}.", path_, where);
+    return fmt::format("{} ends inside {}.", QuotedPath(path_), where);
 }
 
 bool PosTextReader::startNumber()

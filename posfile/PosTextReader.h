@@ -22,6 +22,7 @@ public:
         None,
         End,          // the file ended before the number (or line)
         NotANumber,   // a word that is not a number of the kind asked for
+        LongWord,     // a word longer than the buffer, which no number is
         LongLine,     // a preview line longer than PreviewLineChars
         ReadError,    // the system could not read the file
     };
@@ -33,7 +34,8 @@ public:
     PosTextReader& operator=(const PosTextReader&) = delete;
 
     // Closes the current file and opens `path`, positioned at its start.
-    // False when it cannot be opened or read (missing, no access, a folder).
+    // False when it cannot be opened or read (missing, no access, a folder),
+    // or is no regular file (a FIFO, a device: errno EINVAL).
     bool open(const std::string& path);
     void close();
     bool isOpen() const { return file_ != nullptr; }
@@ -47,7 +49,7 @@ public:
     // The word that was no number (cut short when very long), for messages.
     const std::string& badWord() const { return badWord_; }
     // A sentence naming the file and why it failed at `where` ("scene 3",
-    // "its head"): "<path> ends inside scene 3."
+    // "its head"): "\"p.dat\" ends inside scene 3."
     std::string describeFailure(std::string_view where) const;
 
     // Skip white space, then read one word as an integer (32 bits) or a

@@ -137,6 +137,11 @@ void QZWriter::stop() noexcept
     const std::int64_t sceneBytes = SceneBytes(header_, width_);
     scenesKept_ = std::min<std::int64_t>(
         scenesWritten_, sceneBytes > 0 ? (file_.bytesOnDisk() - before) / sceneBytes : scenesWritten_);
+    if (scenesKept_ == 0 && header_.NScene > 0) {
+        // A file without scenes is worth less than an older file of its name.
+        file_.discard();
+        return;
+    }
     try {
         if (file_.seekable()) {
             TQZHeader h = header_;
@@ -157,14 +162,12 @@ void QZWriter::stop() noexcept
     }
 }
 
-std::string QZWriter::keptSentence() const
+std::string QZWriter::keptSentence(std::string_view written) const
 {
     if (!keptFile_)
         return fmt::format("Nothing could be kept; {} was left as it was.", QuotedPath(path_));
-    if (scenesKept_ == 0)
-        return fmt::format("{} keeps no complete scene.", QuotedPath(path_));
-    return fmt::format("{} keeps the {} complete scene{} written before.", QuotedPath(path_), scenesKept_,
-                       scenesKept_ == 1 ? "" : "s");
+    return fmt::format("{} keeps the {} complete scene{} {}.", QuotedPath(path_), scenesKept_,
+                       scenesKept_ == 1 ? "" : "s", written);
 }
 
 } // namespace rv

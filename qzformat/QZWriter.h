@@ -4,14 +4,16 @@
 // run ends (see OutputFile). A writer that is stopped, or destroyed before
 // finish() (a stop, an error), puts a valid file in place: the complete
 // scenes that reached the disk and a header whose NScene says how many
-// there are. When not even the header reached the disk, nothing is put in
-// place and an older file of the target's name stays as it was.
+// there are. When not one of the scenes the header announced is complete,
+// nothing is put in place and an older file of the target's name stays as
+// it was.
 #include "common/OutputFile.h"
 #include "qzformat/QZRecords.h"
 
 #include <ostream>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace rv {
 
@@ -48,14 +50,17 @@ public:
 
     // Ends an unfinished output: as much as reached the disk is kept as
     // complete scenes and put in place with NScene rewritten to their
-    // number. Safe to call more than once.
+    // number; with none of them, nothing is put in place. Safe to call
+    // more than once.
     void stop() noexcept;
     // True when a write failed; failureMessage() gives the system's reason.
     bool failed() const { return file_.failed(); }
     std::string failureMessage() const { return file_.failureMessage(); }
     // After stop(): what the output kept, as a sentence
-    // ("\"x.qz\" keeps the 3 complete scenes written before.").
-    std::string keptSentence() const;
+    // ("\"x.qz\" keeps the 3 complete scenes written before."), or that
+    // nothing could be kept. `written` ends it: "written before" after an
+    // error's own sentence, "written" after a stop.
+    std::string keptSentence(std::string_view written = "written before") const;
 
 private:
     void checkSceneFits(std::span<const TAtomRecord> atoms, std::span<const TBondRecord> bonds) const;

@@ -1,13 +1,14 @@
 #include "runframe/RunFrame.h"
 
+#include "common/AvailableMemory.h"
 #include "common/Errors.h"
 #include "common/Paths.h"
+#include "common/PrintableText.h"
 #include "qzformat/QZReader.h"
 #include "qzformat/QZWriter.h"
 
 #include <fmt/format.h>
 
-#include <unistd.h>
 
 namespace rv {
 
@@ -24,22 +25,9 @@ void RefuseOutputNamingInput(const std::string& output, std::initializer_list<co
 {
     for (const std::string* input : inputs) {
         if (IsSameFile(output, *input))
-            throw Refusal(output + " is an input of this operation and cannot be its output!");
+            throw Refusal(QuotedPath(output) + " is an input of this operation and cannot be its output!");
     }
 }
-
-namespace {
-
-// Memory the machine has; buffers larger than it would only be had by
-// overcommitting, and filling them would bring the out-of-memory killer.
-double PhysicalMemoryBytes()
-{
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageBytes = sysconf(_SC_PAGESIZE);
-    return pages > 0 && pageBytes > 0 ? static_cast<double>(pages) * static_cast<double>(pageBytes) : 1e300;
-}
-
-} // namespace
 
 SceneBuffers::SceneBuffers(const TQZHeader& h)
 {
@@ -50,7 +38,7 @@ SceneBuffers::SceneBuffers(const TQZHeader& h)
                                    "memory, more than can be had.",
                                    AtomsPerScene(h), h.MolType, h.NMol, h.NBond, bytes / 1e9));
     };
-    if (bytes > PhysicalMemoryBytes())
+    if (bytes > AvailableMemoryBytes())
         throw refuse();
     try {
         atoms.resize(static_cast<std::size_t>(AtomsPerScene(h)));
@@ -104,6 +92,8 @@ RunOutcome RunSceneLoop(QZWriter& output, const RunContext& ctx, const std::stri
     output.finish();
     if (loop == RunOutcome::Done)
         ctx.shell.open(output.path());
+    else
+        ctx.progress.stopped(output.keptSentence("written"));
     return loop;
 }
 

@@ -46,6 +46,10 @@ TEST_F(ConvertWidth, StopBeforeStepKKeepsKMinusOneScenes)
         EXPECT_EQ(ConvertQZWidth({in, "", out}, stopping.ctx), RunOutcome::Stopped);
         EXPECT_TRUE(stopping.shell.opened.empty());
         EXPECT_EQ(stopping.progress.ends, 1);
+        if (k == 1) {
+            EXPECT_FALSE(std::filesystem::exists(out)) << "no file without a complete scene";
+            continue;
+        }
         QZReader result(out);
         EXPECT_EQ(result.header().NScene, k - 1);
         EXPECT_EQ(std::filesystem::file_size(out),

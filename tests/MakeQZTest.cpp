@@ -111,7 +111,9 @@ protected:
 TEST_F(MakeQZTest, CompleteRun)
 {
     RecordingContext rec;
-    ASSERT_EQ(MakeQZ(in, defaultColor, rec.ctx), RunOutcome::Done);
+    const MakeResult made = MakeQZ(in, defaultColor, rec.ctx);
+    ASSERT_EQ(made.outcome, RunOutcome::Done);
+    EXPECT_FALSE(made.overflow);
 
     const QZContent qz = ReadQZ(in.qzFile);
     EXPECT_EQ(qz.width, QZWidth::QZ32);
@@ -134,17 +136,17 @@ TEST_F(MakeQZTest, CompleteRun)
     EXPECT_EQ(rec.progress.ends, 1);
     EXPECT_EQ(rec.shell.opened, std::vector<std::string>{in.qzFile});
     EXPECT_TRUE(rec.notices.messages.empty());
-    EXPECT_EQ(defaultColor, 5);
+    EXPECT_EQ(made.defaultColor, 5);
 }
 
 TEST_F(MakeQZTest, QZ16HoldsTheSameRecords)
 {
     RecordingContext rec32, rec16;
-    ASSERT_EQ(MakeQZ(in, defaultColor, rec32.ctx), RunOutcome::Done);
+    ASSERT_EQ(MakeQZ(in, defaultColor, rec32.ctx).outcome, RunOutcome::Done);
     const QZContent wide = ReadQZ(in.qzFile);
     in.qz32 = false;
     in.qzFile = dir.file("small16.qz");
-    ASSERT_EQ(MakeQZ(in, defaultColor, rec16.ctx), RunOutcome::Done);
+    ASSERT_EQ(MakeQZ(in, defaultColor, rec16.ctx).outcome, RunOutcome::Done);
     const QZContent narrow = ReadQZ(in.qzFile);
     EXPECT_EQ(narrow.width, QZWidth::QZ16);
     EXPECT_EQ(narrow.header, wide.header);
@@ -227,7 +229,7 @@ TEST_F(MakeQZTest, Variants)
         c.change(inputs, dir);
         int colour = 7;
         RecordingContext rec;
-        ASSERT_EQ(MakeQZ(inputs, colour, rec.ctx), RunOutcome::Done);
+        ASSERT_EQ(MakeQZ(inputs, colour, rec.ctx).outcome, RunOutcome::Done);
         EXPECT_EQ(rec.shell.opened, std::vector<std::string>{inputs.qzFile});
         c.check(ReadQZ(inputs.qzFile), colour);
     }
@@ -260,37 +262,37 @@ TEST_F(MakeQZTest, RefusesBeforeTheOutputExists)
         {"negative colour", [](MakeInputs& inputs, const TempDir&) { inputs.color = "-1"; }, Raised::Refusal,
          "Default Color is out of range!!"},
         {"colour not a number", [](MakeInputs& inputs, const TempDir&) { inputs.color = "x"; }, Raised::Conversion,
-         "'x' is not a valid integer value"},
+         "'x' is not a valid integer value (the text of Color)"},
         {"first bad text reported",
          [](MakeInputs& inputs, const TempDir&) {
              inputs.dt = "b";
              inputs.molType = "a";
          },
-         Raised::Conversion, "'a' is not a valid integer value"},
+         Raised::Conversion, "'a' is not a valid integer value (the text of MolType)"},
         {"region bound", [](MakeInputs& inputs, const TempDir&) { inputs.vlz2 = "1,5"; }, Raised::Conversion,
-         "'1,5' is not a valid floating point value"},
+         "'1,5' is not a valid floating point value (the text of Vlz2)"},
         {"header before sizes",
          [](MakeInputs& inputs, const TempDir&) {
              inputs.sizeRows[0].atoms = "x";
              inputs.time0 = "t";
          },
-         Raised::Conversion, "'t' is not a valid floating point value"},
+         Raised::Conversion, "'t' is not a valid floating point value (the text of Time0)"},
         {"size cell", [](MakeInputs& inputs, const TempDir&) { inputs.sizeRows[1].atoms = "3,"; }, Raised::Conversion,
-         "'' is not a valid integer value"},
+         "'' is not a valid integer value (a cell of the size window)"},
         {"sizes before NMol1",
          [](MakeInputs& inputs, const TempDir&) {
              inputs.sizeRows[0].size = "big";
              inputs.nMol1 = "";
          },
-         Raised::Conversion, "'big' is not a valid floating point value"},
+         Raised::Conversion, "'big' is not a valid floating point value (a cell of the size window)"},
         {"NMol1 before the colour",
          [](MakeInputs& inputs, const TempDir&) {
              inputs.nMol1 = "two";
              inputs.color = "x";
          },
-         Raised::Conversion, "'two' is not a valid integer value"},
+         Raised::Conversion, "'two' is not a valid integer value (the text of NMol1)"},
         {"bond length", [](MakeInputs& inputs, const TempDir&) { inputs.bondLength22 = "four"; }, Raised::Conversion,
-         "'four' is not a valid floating point value"},
+         "'four' is not a valid floating point value (the text of BondLength22)"},
         {"NMol1 above NMol", [](MakeInputs& inputs, const TempDir&) { inputs.nMol1 = "4"; }, Raised::Refusal,
          "NMol1 4 is greater than NMol 3."},
         {"negative NMol1", [](MakeInputs& inputs, const TempDir&) { inputs.nMol1 = "-1"; }, Raised::Refusal,
@@ -314,19 +316,19 @@ TEST_F(MakeQZTest, RefusesBeforeTheOutputExists)
         {"mask file missing", [](MakeInputs& inputs, const TempDir&) { inputs.useMask = true; }, Raised::File,
          "Cannot open the mask file \"<mask>\": No such file or directory."},
         {"QZ file is the position file", [](MakeInputs& inputs, const TempDir&) { inputs.qzFile = inputs.posFile; },
-         Raised::Refusal, "<qz> is an input of this operation and cannot be its output!"},
+         Raised::Refusal, "\"<qz>\" is an input of this operation and cannot be its output!"},
         {"QZ file is the mask file",
          [](MakeInputs& inputs, const TempDir&) {
              inputs.useMask = true;
              inputs.qzFile = inputs.maskFile;
          },
-         Raised::Refusal, "<qz> is an input of this operation and cannot be its output!"},
+         Raised::Refusal, "\"<qz>\" is an input of this operation and cannot be its output!"},
         {"head does not match the layout",
          [](MakeInputs& inputs, const TempDir&) { inputs.layout.back() = "Num. of Scenes"; }, Raised::File,
-         "<pos> holds '30.0' where its head needs a number."},
+         "\"<pos>\" holds '30.0' where its head needs a number."},
         {"head longer than the file",
          [](MakeInputs& inputs, const TempDir&) { WriteText(inputs.posFile, "0 2 1"); }, Raised::File,
-         "<pos> ends inside its head."},
+         "\"<pos>\" ends inside its head."},
         {"too short for one scene of the counts",
          [](MakeInputs& inputs, const TempDir&) {
              inputs.nMol = "300000000";
@@ -380,21 +382,42 @@ TEST_F(MakeQZTest, RefusesBeforeTheOutputExists)
     }
 }
 
-TEST_F(MakeQZTest, StoredColourIsTheOneFoundOutOfRange)
+// The colour field's value outlives the run while the field is enabled; a
+// disabled field keeps the colour of the runs before.
+TEST_F(MakeQZTest, TheRunGivesBackTheDefaultColour)
 {
+    struct Case {
+        const char* text;
+        bool enabled;
+        int kept;
+    };
+    for (const Case& c : {Case{"7", true, 7}, Case{"99", false, 3}}) {
+        SCOPED_TRACE(c.text);
+        in.color = c.text;
+        in.colorEnabled = c.enabled;
+        RecordingContext rec;
+        EXPECT_EQ(MakeQZ(in, 3, rec.ctx).defaultColor, c.kept);
+    }
     in.color = "16";
+    in.colorEnabled = true;
     RecordingContext rec;
-    EXPECT_THROW(MakeQZ(in, defaultColor, rec.ctx), Refusal);
-    EXPECT_EQ(defaultColor, 16);
+    EXPECT_THROW(MakeQZ(in, 3, rec.ctx), Refusal);
 }
 
-TEST_F(MakeQZTest, EmptyNamesDoNothing)
+// Both programs refuse a run without a position or QZ name alike.
+TEST_F(MakeQZTest, EmptyNamesAreRefused)
 {
     RecordingContext rec;
-    for (std::string MakeInputs::*field : {&MakeInputs::posFile, &MakeInputs::qzFile}) {
+    for (auto [field, message] : {std::pair{&MakeInputs::posFile, "The \"Pos. File:\" field is empty."},
+                                  {&MakeInputs::qzFile, "The \"QZ File:\" field is empty."}}) {
         MakeInputs inputs = in;
         inputs.*field = "";
-        EXPECT_EQ(MakeQZ(inputs, defaultColor, rec.ctx), RunOutcome::Nothing);
+        try {
+            MakeQZ(inputs, defaultColor, rec.ctx);
+            ADD_FAILURE() << "no refusal";
+        } catch (const Refusal& e) {
+            EXPECT_STREQ(e.what(), message);
+        }
     }
     EXPECT_FALSE(std::filesystem::exists(in.qzFile));
 }
@@ -406,7 +429,7 @@ struct StopCase {
     std::string posText;     // the position file
     std::optional<RunOutcome> outcome;  // nothing: an exception with `message`
     std::string message;     // the exception's text, or the notice shown
-    int scenesKept;
+    int scenesKept;          // 0: no file was put in place
 };
 
 std::vector<StopCase> StopCases()
@@ -415,16 +438,24 @@ std::vector<StopCase> StopCases()
     return {
         {"cancel at scene 2", none, 2, Head() + Scenes(3), RunOutcome::Stopped, "", 1},
         {"cancel at scene 1", none, 1, Head() + Scenes(3), RunOutcome::Stopped, "", 0},
+        {"position file ends inside scene 1", none, 0, Head() + "1.000 1.000 1.000\n1.500 1.000 1.000\n13.0 1.0",
+         std::nullopt,
+         "\"<pos>\" ends inside the z coordinate of atom 3 in scene 1. Nothing could be kept; \"<qz>\" was left as it was.",
+         0},
+        {"nan as the first coordinate", none, 0, Head() + "nan" + Scenes(3).substr(5), std::nullopt,
+         "\"<pos>\" holds 'nan' where the x coordinate of atom 1 in scene 1 needs a number. Nothing could be kept; "
+         "\"<qz>\" was left as it was.",
+         0},
         {"position file ends inside scene 2", none, 0, Head() + Scene(1) + "1.0 1.0", std::nullopt,
-         "<pos> ends inside the z coordinate of atom 1 in scene 2. \"<qz>\" keeps the 1 complete scene written before.", 1},
+         "\"<pos>\" ends inside the z coordinate of atom 1 in scene 2. \"<qz>\" keeps the 1 complete scene written before.", 1},
         {"a word inside scene 3", none, 0, Head() + Scenes(2) + "1.0 1.0 one", std::nullopt,
-         "<pos> holds 'one' where the z coordinate of atom 1 in scene 3 needs a number. \"<qz>\" keeps the 2 complete scenes written before.", 2},
+         "\"<pos>\" holds 'one' where the z coordinate of atom 1 in scene 3 needs a number. \"<qz>\" keeps the 2 complete scenes written before.", 2},
         {"mask file ends inside scene 3",
          [](MakeInputs& inputs) {
              inputs.useMask = true;
              WriteText(inputs.maskFile, "3");
          },
-         0, Head() + Scenes(3), std::nullopt, "<mask> ends inside the colour of molecule 3 in scene 3. \"<qz>\" keeps the 2 complete scenes written before.",
+         0, Head() + Scenes(3), std::nullopt, "\"<mask>\" ends inside the colour of molecule 3 in scene 3. \"<qz>\" keeps the 2 complete scenes written before.",
          2},
         {"QZ32 coordinate beyond int32", none, 0, Head() + Scene(1) + Scene(2, 3e7) + Scene(3), std::nullopt,
          "In scene 2 the X coordinate of atom 3 is 30000000, outside the range of a QZ file (-21474836.48 to "
@@ -441,20 +472,25 @@ std::vector<StopCase> StopCases()
              inputs.bondLength12 = "12.5";
          },
          0, Head() + Scenes(3), RunOutcome::Stopped,
-         "Bond number exceeded the limit!\n\"<qz>\" keeps the 1 complete scene written before.", 1},
+         "Bond number exceeded the limit! Scene 1 needed 3 bond records; NBond is 2.\n"
+         "\"<qz>\" keeps the 1 complete scene written before.",
+         1},
         {"bond table overflows in scene 2",
          [](MakeInputs& inputs) {
              inputs.nBond = "1";
              inputs.bondLength12 = "10.5";
          },
          0, Head() + Scenes(3), RunOutcome::Stopped,
-         "Bond number exceeded the limit!\n\"<qz>\" keeps the 2 complete scenes written before.", 2},
+         "Bond number exceeded the limit! Scene 2 needed 2 bond records; NBond is 1.\n"
+         "\"<qz>\" keeps the 2 complete scenes written before.",
+         2},
         {"bond table overflows in the last scene: the run completes",
          [](MakeInputs& inputs) {
              inputs.nBond = "2";
              inputs.bondLength12 = "10.5";
          },
-         0, Head() + Scenes(3), RunOutcome::Done, "Bond number exceeded the limit!", 3},
+         0, Head() + Scenes(3), RunOutcome::Done,
+         "Bond number exceeded the limit! Scene 3 needed 3 bond records; NBond is 2.", 3},
     };
 }
 
@@ -466,12 +502,13 @@ TEST_F(MakeQZTest, StoppedRunsLeaveValidFiles)
         SCOPED_TRACE(c.name);
         MakeInputs inputs = SmallInputs(dir);
         WriteText(inputs.posFile, c.posText);
+        std::filesystem::remove(inputs.qzFile);
         c.change(inputs);
         RecordingContext rec(c.stopAt);
         int colour = 0;
         const std::string expected = WithPaths(c.message, inputs);
         if (c.outcome) {
-            EXPECT_EQ(MakeQZ(inputs, colour, rec.ctx), *c.outcome);
+            EXPECT_EQ(MakeQZ(inputs, colour, rec.ctx).outcome, *c.outcome);
             std::string messages;  // one a line
             for (const std::string& m : rec.notices.messages)
                 messages += (messages.empty() ? "" : "\n") + m;
@@ -487,6 +524,10 @@ TEST_F(MakeQZTest, StoppedRunsLeaveValidFiles)
         EXPECT_EQ(rec.progress.ends, 1);
         EXPECT_EQ(rec.shell.opened.size(), c.outcome == RunOutcome::Done ? 1u : 0u);
 
+        if (c.scenesKept == 0) {
+            EXPECT_FALSE(std::filesystem::exists(inputs.qzFile)) << "a file without scenes";
+            continue;
+        }
         const QZContent qz = ReadQZ(inputs.qzFile);
         ASSERT_EQ(qz.header.NScene, c.scenesKept);
         for (int k = 1; k <= c.scenesKept; ++k)
@@ -501,7 +542,7 @@ TEST_F(MakeQZTest, OverflowInTheFirstSceneLeavesColour15)
     in.nBond = "2";
     in.bondLength12 = "12.5";
     RecordingContext rec;
-    ASSERT_EQ(MakeQZ(in, defaultColor, rec.ctx), RunOutcome::Stopped);
+    ASSERT_EQ(MakeQZ(in, defaultColor, rec.ctx).outcome, RunOutcome::Stopped);
     const QZContent qz = ReadQZ(in.qzFile);
     ASSERT_EQ(qz.scenes.size(), 1u);
     EXPECT_EQ(qz.scenes[0].atoms[0].Color, 15);
@@ -578,7 +619,7 @@ TEST(MakeQZExample, LennardJonesMelt)
     const MakeInputs in = ExampleInputs(dir.file("lj-melt.qz"));
     int colour = 0;
     RecordingContext rec;
-    ASSERT_EQ(MakeQZ(in, colour, rec.ctx), RunOutcome::Done);
+    ASSERT_EQ(MakeQZ(in, colour, rec.ctx).outcome, RunOutcome::Done);
     const QZContent qz = ReadQZ(in.qzFile);
     EXPECT_EQ(qz.header.MolType, 1);
     EXPECT_EQ(qz.header.NMol, 500);
@@ -621,7 +662,7 @@ TEST(MakeQZExample, LennardJonesMelt)
     MakeInputs narrowInputs = in;
     narrowInputs.qz32 = false;
     narrowInputs.qzFile = dir.file("lj-melt16.qz");
-    ASSERT_EQ(MakeQZ(narrowInputs, colour, rec.ctx), RunOutcome::Done);
+    ASSERT_EQ(MakeQZ(narrowInputs, colour, rec.ctx).outcome, RunOutcome::Done);
     const QZContent narrow = ReadQZ(narrowInputs.qzFile);
     EXPECT_EQ(narrow.header, qz.header);
     for (std::size_t k = 0; k < qz.scenes.size(); ++k) {

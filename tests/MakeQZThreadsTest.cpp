@@ -106,7 +106,7 @@ RunResult Run(MakeInputs in, int threads, int stopAt)
     int defaultColor = 0;
     RunResult result;
     try {
-        const RunOutcome outcome = MakeQZ(in, defaultColor, rec.ctx);
+        const RunOutcome outcome = MakeQZ(in, defaultColor, rec.ctx).outcome;
         result.ending = outcome == RunOutcome::Done ? "done" : outcome == RunOutcome::Stopped ? "stopped" : "nothing";
     } catch (const std::exception& e) {
         result.ending = e.what();
@@ -242,7 +242,7 @@ TEST(MakeQZScenes, PartsHoldTheScenesOfTheWholeRun)
         RecordingContext whole;
         int colour = 0;
         in.threads = 1;
-        ASSERT_EQ(MakeQZ(in, colour, whole.ctx), RunOutcome::Done);
+        ASSERT_EQ(MakeQZ(in, colour, whole.ctx).outcome, RunOutcome::Done);
         const test::QZContent all = test::ReadQZ(in.qzFile);
         for (auto [first, last] : {std::pair{1, 3}, {3, 7}, {sys.nScene, sys.nScene}}) {
             for (int threads : {1, 2}) {
@@ -251,7 +251,7 @@ TEST(MakeQZScenes, PartsHoldTheScenesOfTheWholeRun)
                 in.lastScene = last;
                 in.threads = threads;
                 RecordingContext rec;
-                ASSERT_EQ(MakeQZ(in, colour, rec.ctx), RunOutcome::Done);
+                ASSERT_EQ(MakeQZ(in, colour, rec.ctx).outcome, RunOutcome::Done);
                 const test::QZContent part = test::ReadQZ(in.qzFile);
                 EXPECT_EQ(part.header.NScene, last - first + 1);
                 EXPECT_EQ(part.header.Time0, 0.5 * (first - 1));

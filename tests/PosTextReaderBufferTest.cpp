@@ -58,6 +58,22 @@ TEST(PosTextReaderBuffer, LongWordsAcrossTheBufferEnd)
     }
 }
 
+// A word longer than the whole buffer is no number, and the reader says so
+// instead of reading on without end.
+TEST(PosTextReaderBuffer, AWordLongerThanTheBufferFails)
+{
+    TempDir dir;
+    const std::string path = dir.file("endless.dat");
+    WriteText(path, "1 " + std::string(PosTextReader::BufferBytes + 10, '7') + " 2");
+    PosTextReader reader(path);
+    double x = 0;
+    ASSERT_TRUE(reader.readReal(x));
+    EXPECT_FALSE(reader.readReal(x));
+    EXPECT_EQ(reader.failure(), PosTextReader::Failure::LongWord);
+    EXPECT_EQ(reader.describeFailure("scene 1"),
+              "\"" + path + "\" holds a word of more than 1 MB where scene 1 needs a number.");
+}
+
 // A number that starts a word is not enough: the whole word must be one.
 TEST(PosTextReaderBuffer, NumberFollowedByMoreIsNoNumber)
 {

@@ -131,7 +131,7 @@ TEST(PosTextReader, StaysFailedUntilRewound)
     int value = 0;
     ASSERT_TRUE(reader.readInt(value));
     EXPECT_FALSE(reader.readInt(value));
-    EXPECT_EQ(reader.describeFailure("scene 2"), path + " holds 'x' where scene 2 needs a number.");
+    EXPECT_EQ(reader.describeFailure("scene 2"), "\"" + path + "\" holds 'x' where scene 2 needs a number.");
     double real = 0;
     EXPECT_FALSE(reader.readReal(real)) << "3 follows, but the reader has failed";
     EXPECT_TRUE(reader.readLine().empty());
@@ -151,7 +151,7 @@ TEST(PosTextReader, NamesTheFileWhenItEnds)
     double x = 0;
     while (reader.readReal(x)) {
     }
-    EXPECT_EQ(reader.describeFailure("scene 1"), path + " ends inside scene 1.");
+    EXPECT_EQ(reader.describeFailure("scene 1"), "\"" + path + "\" ends inside scene 1.");
 }
 
 TEST(PosTextReader, CannotOpenMissingFilesOrFolders)

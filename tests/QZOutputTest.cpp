@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -82,14 +83,15 @@ TEST_F(QZOutput, AnOlderFileStaysUntilTheRunEnds)
 
 TEST_F(QZOutput, ARunThatEndsEarlyReplacesTheOlderFileWithTheCompleteScenes)
 {
-    // Stopped (the writer left before finish) and failed before the header:
-    // the first puts a valid shorter file in place, the second leaves the older file.
+    // Stopped (the writer left before finish) after some scenes puts a valid
+    // shorter file in place; stopped before any scene, or failed before the
+    // header, leaves the older file.
     struct Case {
         const char* name;
         int scenes;            // -1: not even the header
         std::optional<int> kept;  // nullopt: the older file stays
     };
-    for (const Case& c : {Case{"stopped after 2 scenes", 2, 2}, Case{"stopped before any scene", 0, 0},
+    for (const Case& c : {Case{"stopped after 2 scenes", 2, 2}, Case{"stopped before any scene", 0, std::nullopt},
                           Case{"error before the header", -1, std::nullopt}}) {
         SCOPED_TRACE(c.name);
         test::WriteText(path, "an older file");
@@ -182,7 +184,7 @@ TEST_F(QZOutput, WriteFailuresKeepOnlyWhatReachedTheDisk)
     const Case cases[] = {
         {"inside the signature", 10, std::nullopt, "Nothing could be kept; <qz> was left as it was."},
         {"inside the size table", before - 3, std::nullopt, "Nothing could be kept; <qz> was left as it was."},
-        {"inside scene 1", before + 100, 0, "<qz> keeps no complete scene."},
+        {"inside scene 1", before + 100, std::nullopt, "Nothing could be kept; <qz> was left as it was."},
         {"inside scene 4", before + 3 * scene + 7, 3, "<qz> keeps the 3 complete scenes written before."},
         {"just after scene 1", before + scene, 1, "<qz> keeps the 1 complete scene written before."},
     };
@@ -215,32 +217,79 @@ TEST_F(QZOutput, WriteFailuresKeepOnlyWhatReachedTheDisk)
     }
 }
 
-// A long output is flushed to the disk as it grows; the file it commits is
-// whole, and a write that fails after some flushes keeps what reached the disk.
+// The flushes of a growing output, counted; a flush fails with `failWith`
+// (0: it is made).
+std::atomic<int> gFlushes{0};
+int gFailWith = 0;
+
+int CountedFlush(int fd)
+{
+    ++gFlushes;
+    if (gFailWith == 0)
+        return fdatasync(fd);
+    errno = gFailWith;
+    return -1;
+}
+
+// A long output is flushed to the disk as it grows, on the way; a flush
+// that fails fails the commit, which then keeps nothing; a write that fails
+// after some flushes keeps what reached the disk.
 TEST_F(QZOutput, LongOutputsAreFlushedAsTheyGrow)
 {
     constexpr std::int64_t MB = 1 << 20;
     std::vector<char> block(MB);
-    for (const std::int64_t limit : {std::int64_t{0}, 70 * MB}) {
-        SCOPED_TRACE(limit);
+    struct Case {
+        const char* name;
+        std::int64_t sizeLimit;  // 0: none
+        int failWith;
+        const char* error;  // nullptr: the commit succeeds
+    };
+    const Case cases[] = {
+        {"whole", 0, 0, nullptr},
+        {"a write fails after 6.5 MB", 13 * MB / 2, 0, nullptr},
+        {"a flush fails", 0, EIO, "Input/output error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::WriteText(path, "an older file");
+        gFlushes = 0;
+        gFailWith = c.failWith;
         std::optional<FileSizeLimit> sizeLimit;
-        if (limit > 0)
-            sizeLimit.emplace(static_cast<rlim_t>(limit));
-        OutputFile out(path);
-        for (int m = 0; m < 80; ++m) {
-            std::fill(block.begin(), block.end(), static_cast<char>(m));
-            out.sputn(block.data(), MB);
+        if (c.sizeLimit > 0)
+            sizeLimit.emplace(static_cast<rlim_t>(c.sizeLimit));
+        std::string error;
+        bool writeFailed = false;
+        {
+            OutputFile out(path, GrowingFlush{MB, CountedFlush});
+            for (int m = 0; m < 8; ++m) {
+                std::fill(block.begin(), block.end(), static_cast<char>(m));
+                out.sputn(block.data(), MB);
+            }
+            try {
+                out.commit();
+            } catch (const FileError& e) {
+                error = e.what();
+            }
+            writeFailed = out.failed();
         }
-        out.commit();
         sizeLimit.reset();
-        const std::int64_t expected = limit > 0 ? limit : 80 * MB;
-        EXPECT_EQ(out.failed(), limit > 0);
-        ASSERT_EQ(static_cast<std::int64_t>(fs::file_size(path)), expected);
-        std::ifstream in(path, std::ios::binary);
-        in.seekg(expected - 1);
-        EXPECT_EQ(in.get(), static_cast<int>(expected / MB - (expected % MB == 0)));
+        // Asked for after each MB; requests that come while a flush runs are served together.
+        EXPECT_GE(gFlushes, 1) << "flushed on the way";
+        if (c.error) {
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            EXPECT_EQ(test::ReadText(path), "an older file");
+        } else {
+            EXPECT_EQ(error, "");
+            const std::int64_t expected = c.sizeLimit > 0 ? c.sizeLimit : 8 * MB;
+            EXPECT_EQ(writeFailed, c.sizeLimit > 0);
+            ASSERT_EQ(static_cast<std::int64_t>(fs::file_size(path)), expected);
+            std::ifstream in(path, std::ios::binary);
+            in.seekg(expected - 1);
+            EXPECT_EQ(in.get(), static_cast<int>(expected / MB - (expected % MB == 0)));
+        }
         EXPECT_TRUE(strayFiles({"out.qz"}).empty());
     }
+    gFailWith = 0;
 }
 
 TEST(BackgroundSync, GivesTheErrorOfTheFirstFailedFlush)

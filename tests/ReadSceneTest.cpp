@@ -98,11 +98,11 @@ struct FailureCase {
 TEST_F(ReadSceneTest, SaysWhichFileFailedAtWhichNumber)
 {
     const FailureCase cases[] = {
-        {"position file ends", "1 2 3 4 5", "", 4, "POS ends inside the z coordinate of atom 2 in scene 4.", false},
-        {"a word among the coordinates", "1 2 3 4 five 6", "", 2, "POS holds 'five' where the y coordinate of atom 2 in scene 2 needs a number.",
+        {"position file ends", "1 2 3 4 5", "", 4, "\"POS\" ends inside the z coordinate of atom 2 in scene 4.", false},
+        {"a word among the coordinates", "1 2 3 4 five 6", "", 2, "\"POS\" holds 'five' where the y coordinate of atom 2 in scene 2 needs a number.",
          false},
-        {"mask file ends", "1 2 3 4 5 6", "7", 3, "MASK ends inside the colour of molecule 2 in scene 3.", false},
-        {"a real in the mask file", "1 2 3 4 5 6", "1.0 2", 3, "MASK holds '1.0' where the colour of molecule 1 in scene 3 needs a number.",
+        {"mask file ends", "1 2 3 4 5 6", "7", 3, "\"MASK\" ends inside the colour of molecule 2 in scene 3.", false},
+        {"a real in the mask file", "1 2 3 4 5 6", "1.0 2", 3, "\"MASK\" holds '1.0' where the colour of molecule 1 in scene 3 needs a number.",
          false},
         {"a coordinate beyond int32", "1 2 3 4 5 3e7", "", 5,
          "In scene 5 the Z coordinate of atom 2 is 30000000, outside the range of a QZ file (-21474836.48 to "

@@ -69,11 +69,8 @@ test_write_failures() {
             check "ulimit -f $kb: the output is complete" -- complete_or_absent "$WORK/out.qz"
             local kept
             kept=$(scenes_of "$WORK/out.qz")
-            if [ "$kept" -eq 0 ]; then
-                check "ulimit -f $kb: no scene kept" -- has "$WORK/err" "keeps no complete scene"
-            else
-                check "ulimit -f $kb: the true number" -- has "$WORK/err" "keeps the $kept complete scene"
-            fi
+            check "ulimit -f $kb: the true number" -- has "$WORK/err" "keeps the $kept complete scene"
+            check "ulimit -f $kb: a scene at least" -- test "$kept" -ge 1
             check "ulimit -f $kb: never longer than the limit" -- \
                 test "$(stat -c %s "$WORK/out.qz")" -le $((kb * 1024))
         fi
@@ -84,45 +81,42 @@ test_write_failures() {
     check "a full disk: the system's reason" -- has "$WORK/err" "No space left on device"
 }
 
-# 2 and 3. Signals at fixed points of a run whose mask file is a FIFO. The
-# mask reader takes 1 MB at a time, so each scene's values come with 1 MB of
-# blanks: after the values of p scenes the run waits inside scene p + 1 or
-# p + 2. Then the signal; then the rest of the values, and the run stops at
-# its next scene: exit 128 + the signal's number and a complete file that
-# replaces the older one, which SIGKILL leaves intact.
-mask_values() {  # mask_values SCENES PADDED
-    python3 -c "
-import sys
-for _ in range($1):
-    sys.stdout.write('3 ' * 10 + (' ' * (1 << 20) if $2 else '\n'))"
-}
+# 2 and 3. Signals at points of a run: before its first scene, and later
+# on. The run stops at its next scene: exit 128 + the signal's number, and
+# a complete file of the scenes before it, or, when none was complete, the
+# older file as it was (as SIGKILL always leaves it).
 test_signals() {
-    mkfifo "$WORK/mask.fifo"
-    local sig point want
+    pos_file "$WORK/long.dat" 20000 100
+    local LONG sig delay want
+    LONG=$(make_args 20000 100)
     for sig in TERM HUP INT KILL; do
-        for point in 0 2 5; do
+        for delay in 0.05 0.3 0.8; do
             cp "$WORK/old.qz" "$WORK/out.qz"
-            "$QZTOOL" make "$WORK/big.dat" $BIG --mask="$WORK/mask.fifo" -o "$WORK/out.qz" 2>"$WORK/err" &
+            "$QZTOOL" make "$WORK/long.dat" $LONG --threads 1 -o "$WORK/out.qz" 2>"$WORK/err" &
             local pid=$!
-            exec 3>"$WORK/mask.fifo"
-            mask_values "$point" 1 >&3
-            sleep 0.5
+            sleep "$delay"
             kill -s "$sig" "$pid"
-            mask_values 30 0 >&3 2>/dev/null
-            exec 3>&-
             wait "$pid"
             local got=$?
             case $sig in TERM) want=143 ;; HUP) want=129 ;; INT) want=130 ;; KILL) want=137 ;; esac
-            check "SIG$sig after $point scenes: exit $want" -- status_is "$got" "$want"
-            if [ "$sig" = KILL ]; then
-                check "SIGKILL after $point scenes: the older file is intact" -- cmp -s "$WORK/old.qz" "$WORK/out.qz"
+            [ "$got" -eq 0 ] && continue  # the run was done before the signal came
+            check "SIG$sig after ${delay}s: exit $want" -- status_is "$got" "$want"
+            if [ "$sig" = KILL ] || [ ! -s "$WORK/err" ]; then  # killed, or signalled before qztool listened
+                check "SIG$sig after ${delay}s, killed: the older file is intact" -- cmp -s "$WORK/old.qz" "$WORK/out.qz"
                 rm -f "$WORK"/.out.qz.*  # what a killed run leaves
+            elif has "$WORK/err" "nothing could be kept"; then
+                check "SIG$sig after ${delay}s: nothing kept, the older file is intact" -- cmp -s "$WORK/old.qz" "$WORK/out.qz"
+                check "SIG$sig after ${delay}s: the message" -- \
+                    has "$WORK/err" "Stopped by SIG$sig; nothing could be kept; \"$WORK/out.qz\" was left as it was."
             else
-                check "SIG$sig after $point scenes: a complete file" -- complete_or_absent "$WORK/out.qz"
-                check "SIG$sig after $point scenes: the scenes before the signal" -- \
-                    test "$(scenes_of "$WORK/out.qz")" -ge "$point" -a "$(scenes_of "$WORK/out.qz")" -lt 30
-                check "SIG$sig after $point scenes: the message" -- has "$WORK/err" "Stopped by SIG$sig"
+                local kept
+                kept=$(scenes_of "$WORK/out.qz")
+                check "SIG$sig after ${delay}s: a complete file" -- complete_or_absent "$WORK/out.qz"
+                check "SIG$sig after ${delay}s: fewer scenes than the run's" -- test "$kept" -ge 1 -a "$kept" -lt 100
+                check "SIG$sig after ${delay}s: the message" -- \
+                    has "$WORK/err" "Stopped by SIG$sig; \"$WORK/out.qz\" keeps the $kept complete scene"
             fi
+            check "SIG$sig after ${delay}s: no temporary file left" -- test -z "$(ls -A "$WORK" | grep '^\.out\.qz')"
         done
     done
 }
@@ -245,12 +239,135 @@ line.qz" -o "$WORK/m.qz" 2>"$WORK/err"
     TERM=xterm script -qec "'$QZTOOL' make '$WORK/close.dat' --set MolType=1 --set NMol1=50 --set NScene=3 \
         --set NBond=1 --set Vlx2=60 --set Vly2=60 --set Vlz2=60 -o '$WORK/o.qz'" /dev/null >"$WORK/tty" 2>&1
     tr -d '\r' <"$WORK/tty" >"$WORK/tty.txt"
-    check "the message starts its own line" -- grep -q '^Bond number exceeded the limit!$' "$WORK/tty.txt"
+    check "the message starts its own line" -- grep -q '^Bond number exceeded the limit! Scene 1 needed' "$WORK/tty.txt"
+    check "no dead progress line between two messages" -- \
+        eval "grep -A1 '^Bond number exceeded' '$WORK/tty.txt' | tail -1 | grep -q 'keeps the 1 complete scene'"
     check "the message says what the output kept" -- has "$WORK/tty.txt" "keeps the 1 complete scene written before."
     check "the line is cleared to its end" -- grep -q $'\x1b\\[K' "$WORK/tty.txt"
 }
 
+# A run that keeps no complete scene puts no file in place: an older file
+# stays as it was, and without one no file is made.
+test_nothing_kept() {
+    printf 'nan 0.0 1.0\n0.5 0.0 1.0\n' >"$WORK/nan.dat"
+    head -c 30000 "$WORK/big.dat" >"$WORK/cut.dat"
+    local name args older
+    while IFS='|' read -r name args; do
+        for older in 0 1; do
+            rm -f "$WORK/keep.qz"
+            [ "$older" -eq 1 ] && cp "$WORK/old.qz" "$WORK/keep.qz"
+            eval "\"$QZTOOL\" make $args -o \"$WORK/keep.qz\" -q" 2>"$WORK/err"
+            check "$name (older file: $older): exit 1" -- status_is $? 1
+            check "$name (older file: $older): the message" -- \
+                has "$WORK/err" "Nothing could be kept; \"$WORK/keep.qz\" was left as it was."
+            if [ "$older" -eq 1 ]; then
+                check "$name: the older file stays" -- cmp -s "$WORK/old.qz" "$WORK/keep.qz"
+            else
+                check "$name: no file is made" -- test ! -e "$WORK/keep.qz"
+            fi
+        done
+    done <<EOT
+input ends inside scene 1|"$WORK/cut.dat" $BIG
+nan as the first coordinate|"$WORK/nan.dat" --set MolType=1 --set NMol1=2 --set NScene=1 --set Vlx2=5 --set Vly2=5 --set Vlz2=5
+EOT
+}
+
+# A bond table that overflows fails the run in whichever scene: scene k of
+# three holds k + 1 bonds, so NBond k overflows in scene k.
+test_overflows() {
+    python3 - "$WORK/bonds.dat" <<'PY'
+import sys
+with open(sys.argv[1], "w") as f:
+    for k in range(1, 4):
+        for i in range(10):
+            pair, second = divmod(i, 2)
+            x = 5.0 * pair + (0.5 if pair <= k else 2.5) * second
+            f.write(f"{x:.2f} 1.00 1.00\n")
+PY
+    local k
+    for k in 1 2 3; do
+        "$QZTOOL" make "$WORK/bonds.dat" --set MolType=1 --set NMol1=10 --set NScene=3 --set NBond=$k \
+            --set BondLength11=1.0 --set Vlx2=60 --set Vly2=60 --set Vlz2=60 -o "$WORK/b.qz" -q 2>"$WORK/err"
+        check "overflow in scene $k of 3: exit 1" -- status_is $? 1
+        check "overflow in scene $k: the scene and the records it needed" -- \
+            has "$WORK/err" "Bond number exceeded the limit! Scene $k needed $((k + 1)) bond records; NBond is $k."
+        check "overflow in scene $k: how to ask for more" -- has "$WORK/err" "--set NBond=$((k + 1))"
+        check "overflow in scene $k: the scenes written" -- test "$(scenes_of "$WORK/b.qz")" -eq "$k"
+    done
+}
+
+# Whatever prints to standard output fails when it cannot be written.
+test_full_stdout() {
+    local args
+    for args in "info $WORK/old.qz" "info --json $WORK/old.qz" "stats $WORK/old.qz" "stats --csv $WORK/old.qz" \
+        "--version" "--help"; do
+        # shellcheck disable=SC2086
+        "$QZTOOL" $args >/dev/full 2>"$WORK/err"
+        check "$args > /dev/full: exit 1" -- status_is $? 1
+        check "$args > /dev/full: the system's reason" -- \
+            has "$WORK/err" "Cannot write the standard output: No space left on device."
+    done
+    "$QZTOOL" topos "$WORK/old.qz" -o /dev/full -q 2>"$WORK/err"
+    check "topos to a full disk: exit 1" -- status_is $? 1
+    check "topos to a full disk: the quoted path and the reason" -- \
+        has "$WORK/err" 'Cannot write the file "/dev/full": No space left on device.'
+}
+
+# Inputs that would block or never end, under `timeout`: refused at once.
+test_endless_inputs() {
+    mkfifo "$WORK/m.fifo"
+    local mask
+    for mask in "$WORK/m.fifo" /dev/zero; do
+        timeout 10 "$QZTOOL" make "$WORK/big.dat" $BIG --mask="$mask" -o "$WORK/e.qz" 2>"$WORK/err"
+        check "$mask as mask file: refused at once" -- status_is $? 1
+        check "$mask as mask file: the sentence" -- has "$WORK/err" "is not a regular file"
+    done
+    { printf '0 0 0\n'; head -c 2000000 /dev/zero | tr '\0' 7; } >"$WORK/word.dat"
+    (ulimit -v $MEMORY_KB; timeout 20 "$QZTOOL" make "$WORK/word.dat" $BIG -o "$WORK/e.qz") 2>"$WORK/err"
+    check "a 2 MB word: refused" -- status_is $? 1
+    check "a 2 MB word: the sentence" -- has "$WORK/err" "holds a word of more than 1 MB where"
+    check "no output for endless inputs" -- test ! -e "$WORK/e.qz"
+}
+
+# The memory of every buffer a run holds is asked for before the output exists.
+test_memory() {
+    (ulimit -v $MEMORY_KB; timeout 60 "$QZTOOL" make "$WORK/big.dat" $BIG --set NBond=2000000000 --threads 3 \
+        -o "$WORK/mem.qz") 2>"$WORK/err"
+    check "a huge NBond: refused" -- status_is $? 1
+    check "a huge NBond: the counts" -- has "$WORK/err" \
+        "The run holds 4 scenes of 2000 atoms (MolType 1 x NMol 2000) and 2000000000 bond records at once"
+    check "a huge NBond: the GB" -- has "$WORK/err" "GB of memory, more than the"
+    check "a huge NBond: no output" -- test ! -e "$WORK/mem.qz"
+}
+
+# Make without the counts, and the usage messages in words.
+test_missing_counts() {
+    "$QZTOOL" make "$WORK/big.dat" -o "$WORK/c.qz" 2>"$WORK/err"
+    check "no setup file: refused" -- status_is $? 1
+    check "no setup file: what is missing and how to give it" -- has "$WORK/err" \
+        "Nothing gives MolType, NMol1 and NScene for \"$WORK/big.dat\": read them from its head with --setup FILE.ini"
+    check "no setup file: no output" -- test ! -e "$WORK/c.qz"
+    "$QZTOOL" make "$WORK/big.dat" --set MolType=1 --set NMol1=5 -o "$WORK/c.qz" 2>"$WORK/err"
+    check "NScene missing: named alone" -- has "$WORK/err" "Nothing gives NScene for"
+    printf 'Mol. Type\r\nNum. of Mol. 1\r\nNum. of Mol. 2\r\nNum. of Scenes\r\n' >"$WORK/counts.ini"
+    printf '1 5 0 0\n' >"$WORK/zero.dat"
+    "$QZTOOL" make "$WORK/zero.dat" --setup "$WORK/counts.ini" --set NBond=0 -o "$WORK/z.qz" -q
+    check "a head of NScene 0: its header-only file" -- test "$(scenes_of "$WORK/z.qz")" -eq 0
+    "$QZTOOL" make "$WORK/big.dat" $BIG --threads 0 -o "$WORK/c.qz" 2>"$WORK/err"
+    check "--threads 0: usage error" -- status_is $? 2
+    check "--threads 0: the range in words" -- has "$WORK/err" "1 or more, not 0"
+    "$QZTOOL" make "$WORK/big.dat" $BIG --set NBond=x -o "$WORK/c.qz" 2>"$WORK/err"
+    check "a --set text that is no number: the field is named" -- \
+        has "$WORK/err" "'x' is not a valid integer value (the text of NBond)"
+}
+
 test_write_failures
+test_nothing_kept
+test_overflows
+test_full_stdout
+test_endless_inputs
+test_memory
+test_missing_counts
 test_signals
 test_concurrent_runs
 test_hostile_inputs

@@ -16,11 +16,13 @@ public:
     bool step(int percent) override;
     void end() override { ++ends; }
     void requestStop() override { stopRequested = true; }
+    void stopped(const std::string& kept) override { keptAfterStop = kept; }
 
     std::vector<std::string> captions;
     std::vector<int> positions;
     int ends = 0;
     bool stopRequested = false;
+    std::string keptAfterStop;
 
 private:
     int stopAt_;
