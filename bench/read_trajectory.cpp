@@ -2,7 +2,7 @@
 // nothing else: the floor for `qztool make --from` on the same file.
 // Usage: read_trajectory FILE
 #include "common/Errors.h"
-#include "import/OpenTrajectory.h"
+#include "import/TrajectoryFormats.h"
 
 #include <cstdio>
 
@@ -13,7 +13,7 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        const auto reader = rv::OpenTrajectory(argv[1], std::nullopt);
+        const auto reader = rv::OpenTrajectory(argv[1]);
         rv::Frame frame;
         double sum = 0;
         while (reader->readFrame(frame))

@@ -28,8 +28,7 @@ void AddImportCommand(CLI::App& app, Action& action)
         "import", "Write a LAMMPS dump, XYZ or .gro trajectory as a position file with its setup file");
     command->add_option("input", args->input, "Trajectory file")->required();
     command->add_option("-o,--output", args->output, "Output position file (default: INPUT as .dat)");
-    command->add_option("--format", args->format, "lammps, xyz, gro or auto (from the content)")
-        ->check(CLI::IsMember({"lammps", "xyz", "gro", "auto"}));
+    AddFormatOption(*command, "--format", args->format, "Trajectory format:");
     AddImportOptions(*command, args->import);
     AddRunOptions(*command, args->options, false);
     command->callback([args, &action] {
@@ -39,7 +38,8 @@ void AddImportCommand(CLI::App& app, Action& action)
             if (RefuseEmptyPaths({&args->input}))
                 return ExitUsage;
             return RunOperation(args->options, [&](const RunContext& ctx) {
-                ImportedTrajectory trajectory = OpenImported(args->input, args->format, args->import);
+                const TrajectoryFormat& format = ChooseFormat(args->input, args->format);
+                ImportedTrajectory trajectory = OpenImported(args->input, format, args->import);
                 return ImportToPositionFile(trajectory, args->output, ctx);
             });
         };

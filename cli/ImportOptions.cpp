@@ -2,7 +2,6 @@
 
 #include "common/Errors.h"
 #include "common/TextToNumber.h"
-#include "import/OpenTrajectory.h"
 
 #include <fmt/format.h>
 
@@ -25,7 +24,28 @@ std::array<double, 3> ParseBox(const std::string& text)
     return box;
 }
 
+// The formats whose frames carry steps, for the help of --dt.
+std::string StepFormats()
+{
+    std::string names;
+    for (const TrajectoryFormat& f : TrajectoryFormats())
+        if (f.timesAreSteps)
+            names += (names.empty() ? "" : ", ") + std::string(f.name);
+    return names;
+}
+
 } // namespace
+
+CLI::Option* AddFormatOption(CLI::App& command, const std::string& name, std::string& format,
+                             const std::string& description)
+{
+    std::vector<std::string> names;
+    for (const TrajectoryFormat& f : TrajectoryFormats())
+        names.emplace_back(f.name);
+    names.emplace_back("auto");
+    return command.add_option(name, format, fmt::format("{} {} (auto: from the content)", description, FormatChoices()))
+        ->check(CLI::IsMember(names));
+}
 
 std::vector<CLI::Option*> AddImportOptions(CLI::App& command, ImportArgs& args)
 {
@@ -37,18 +57,20 @@ std::vector<CLI::Option*> AddImportOptions(CLI::App& command, ImportArgs& args)
         command.add_flag("--molecules", args.options.molecules,
                          "Each molecule (LAMMPS mol, .gro residue) is one QZ molecule"),
         command.add_option("--dt", args.options.dt,
-                           "Time of one LAMMPS step, or between frames that carry no time (default 1)"),
+                           fmt::format("Time of one step ({}), or between frames that carry no time (default 1)",
+                                       StepFormats())),
         args.boxOption,
         command.add_option("--scale", args.options.scale, "Factor for lengths (10: nm to Angstrom)"),
     };
 }
 
-ImportedTrajectory OpenImported(const std::string& path, const std::string& format, const ImportArgs& args)
+ImportedTrajectory OpenImported(const std::string& path, const TrajectoryFormat& format, const ImportArgs& args,
+                                FramesMade made)
 {
     ImportOptions options = args.options;
     if (args.boxOption && args.boxOption->count() > 0)
         options.box = ParseBox(args.box);
-    return ImportedTrajectory(OpenTrajectory(path, ParseFormatName(format)), options);
+    return ImportedTrajectory(format.open(path), options, made);
 }
 
 } // namespace rv::cli

@@ -4,7 +4,8 @@
 #include "cli/Commands.h"
 #include "cli/ImportOptions.h"
 #include "cli/RunCommand.h"
-#include "import/OpenTrajectory.h"
+#include "import/LineReader.h"
+#include "import/TrajectoryFormats.h"
 #include "import/TrajectorySceneSource.h"
 #include "make/MakePage.h"
 #include "common/Errors.h"
@@ -152,6 +153,8 @@ void RefuseMissingCounts(const std::string& posFile, const std::vector<std::stri
 RunOutcome Make(const MakeArgs& args, const std::vector<FieldText>& fields, const std::vector<SizeRow>& rows,
                 const RunContext& ctx)
 {
+    if (!args.from.empty())
+        RefuseUnrereadableTrajectory(args.posFile);  // in its own words
     RefuseUnrereadablePosFile(args.posFile);  // before the page opens it
     MakePage page;
     if (args.hasSetup)
@@ -160,8 +163,13 @@ RunOutcome Make(const MakeArgs& args, const std::vector<FieldText>& fields, cons
     // A trajectory gives the head values itself; --set still overrides them.
     std::optional<ImportedTrajectory> trajectory;
     if (!args.from.empty()) {
-        trajectory.emplace(OpenImported(args.posFile, args.from, args.import));
-        const FrameCount frames = CountFrames(args.posFile, trajectory->format());
+        // Frames before the scenes made are passed over, as the text's are.
+        FramesMade made{.frameOne = args.bondOnce};
+        if (!args.scenes.empty())
+            std::sscanf(args.scenes.c_str(), "%d", &made.first);
+        const TrajectoryFormat& format = ChooseFormat(args.posFile, args.from);
+        trajectory.emplace(OpenImported(args.posFile, format, args.import, made));
+        const FrameCount frames = CountFrames(args.posFile, format);
         page.layout().setRegionCenter(trajectory->centred());
         page.takeHead(trajectory->headValues(frames.complete));
     } else {
@@ -268,9 +276,7 @@ void AddMakeCommand(CLI::App& app, Action& action)
                            : "--scenes wants A-B with 1 <= A <= B, not " + text;
             },
             "A-B"));
-    CLI::Option* from =
-        command->add_option("--from", args->from, "Read POS as a lammps, xyz or gro trajectory (auto: from its content)")
-            ->check(CLI::IsMember({"lammps", "xyz", "gro", "auto"}));
+    CLI::Option* from = AddFormatOption(*command, "--from", args->from, "Read POS as a trajectory:");
     for (CLI::Option* option : AddImportOptions(*command, args->import))
         option->needs(from);
     AddRunOptions(*command, args->options, true);

@@ -7,8 +7,8 @@
 
 namespace rv::fuzz {
 
-// The first byte picks the reader (detected from the content, or one of the
-// three named); the rest is the file. It is counted, then read frame by
+// The first byte picks the reader (the one detected from the content, or
+// one of the format table); the rest is the file. It is counted, then read frame by
 // frame. `folder` must exist; the file is written there.
 void ExerciseTrajectoryInput(const std::uint8_t* data, std::size_t size, const std::string& folder);
 

@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "common/NumberToken.h"
+#include "common/PrintableText.h"
 
 #include <fmt/format.h>
 
@@ -9,7 +10,7 @@ namespace rv {
 
 void ThrowBadFrame(const FramePlace& place, std::string_view what)
 {
-    throw FileError(fmt::format("{}, frame {}, line {}: {}", place.path, place.frame, place.line, what));
+    throw FileError(fmt::format("{}, frame {}, line {}: {}", QuotedPath(place.path), place.frame, place.line, what));
 }
 
 double RealAt(const FramePlace& place, std::string_view word)

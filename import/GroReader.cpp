@@ -1,7 +1,6 @@
 #include "import/GroReader.h"
 
 #include "common/NumberToken.h"
-#include "import/FrameText.h"
 
 #include <fmt/format.h>
 
@@ -22,102 +21,61 @@ std::string_view Trimmed(std::string_view text)
 
 } // namespace
 
-GroReader::GroReader(const std::string& path) : lines_(path) {}
-
-void GroReader::fail(std::string_view what) const
-{
-    ThrowBadFrame({lines_.path(), framesDone_ + 1, lines_.lineNumber()}, what);
-}
-
-bool GroReader::nextLine(std::string_view& line)
-{
-    if (lines_.next(line))
-        return true;
-    endedInside_ = true;
-    return false;
-}
-
 // The title (its "t=" gives the time) and the atom count line.
-bool GroReader::readTitleAndCount(std::optional<double>& time, long long& count)
+bool GroReader::readHead(Frame& frame)
 {
     std::string_view title;
-    do {
-        if (!lines_.next(title))
-            return false;  // the clean end; blank lines may follow the last frame
-    } while (Trimmed(title).empty());
-    time.reset();
+    if (!firstLineOfFrame(title))
+        return false;
     if (const std::size_t t = title.find("t="); t != std::string_view::npos) {
         Words words(title.substr(t + 2));
         std::string_view w;
         double value = 0;
         if (words.next(w) && WordToReal(w, value))
-            time = value;
+            frame.time = value;
     }
     std::string_view countLine;
-    if (!nextLine(countLine))
+    if (!lineInFrame(countLine))
         return false;
-    count = IntAt({lines_.path(), framesDone_ + 1, lines_.lineNumber()}, Trimmed(countLine));
-    if (count < 0)
-        fail("the number of atoms is negative.");
+    // An atom line holds at least the columns before x y z, three digits and its end.
+    announceAtoms(IntAt(here(), Trimmed(countLine)), CoordinatesStart + 4);
     return true;
 }
 
-Box GroReader::readBox(std::string_view line) const
+bool GroReader::readAtoms(Frame& frame, bool positions)
 {
-    const FramePlace at{lines_.path(), framesDone_ + 1, lines_.lineNumber()};
-    Words words(line);
-    std::array<double, 9> v{};
-    std::size_t n = 0;
-    std::string_view w;
-    while (n < v.size() && words.next(w))
-        v[n++] = RealAt(at, w);
-    if (n != 3 && n != 9)
-        ThrowBadFrame(at, fmt::format("the box line holds {} numbers; it needs 3 (or 9 for a triclinic box).", n));
-    if (n == 9 && (v[3] != 0 || v[4] != 0 || v[5] != 0 || v[6] != 0 || v[7] != 0 || v[8] != 0))
-        ThrowBadFrame(at, "the box is triclinic; only orthogonal boxes can be made into QZ files.");
-    return Box{{0, 0, 0}, {v[0], v[1], v[2]}};
-}
-
-bool GroReader::readFrame(Frame& frame)
-{
-    endedInside_ = false;
-    std::optional<double> time;
-    long long count = 0;
-    if (!readTitleAndCount(time, count))
-        return false;
-    const bool first = framesDone_ == 0;
-    if (!first && count != static_cast<long long>(atoms_.size()))
-        fail(ChangedAtomCount(count, atoms_.size()));
-    const auto n = static_cast<std::size_t>(count);
+    const bool first = !atomsKnown();
+    const auto n = static_cast<std::size_t>(atomCount());
     if (first) {
         atoms_ = {};
         atoms_.ids.resize(n);
         atoms_.molecules.resize(n);
         atoms_.resnames.resize(n);
     }
-    frame.positions.resize(n);
+    if (positions)
+        frame.positions.resize(n);
     int residue = 0;
     std::string lastResidueText;
     for (std::size_t i = 0; i < n; ++i) {
         std::string_view line;
-        if (!nextLine(line))
+        if (!lineInFrame(line))
             return false;
-        const FramePlace at{lines_.path(), framesDone_ + 1, lines_.lineNumber()};
+        const FramePlace at = here();
         if (fieldWidth_ == 0) {
             // Coordinates are fixed columns whose width follows their decimals.
             const std::size_t p1 = line.find('.', CoordinatesStart);
             const std::size_t p2 = p1 == std::string_view::npos ? p1 : line.find('.', p1 + 1);
             if (p2 == std::string_view::npos)
-                ThrowBadFrame(at, "the atom line has no coordinates.");
+                fail("the atom line has no coordinates.");
             fieldWidth_ = static_cast<int>(p2 - p1);
         }
         const std::size_t w = static_cast<std::size_t>(fieldWidth_);
         if (line.size() < CoordinatesStart + 3 * w)
-            ThrowBadFrame(at, fmt::format("the atom line is {} characters long; x y z need {} (does the frame hold "
-                                          "fewer atom lines than its count {}?).", line.size(),
-                                          CoordinatesStart + 3 * w, count));
-        for (std::size_t axis = 0; axis < 3; ++axis)
-            frame.positions[i][axis] = RealAt(at, Trimmed(line.substr(CoordinatesStart + axis * w, w)));
+            fail(fmt::format("the atom line is {} characters long; x y z need {} (does the frame hold fewer atom "
+                             "lines than its count {}?).", line.size(), CoordinatesStart + 3 * w, n));
+        if (positions)
+            for (std::size_t axis = 0; axis < 3; ++axis)
+                frame.positions[i][axis] = RealAt(at, Trimmed(line.substr(CoordinatesStart + axis * w, w)));
         if (first) {
             atoms_.ids[i] = static_cast<int>(i) + 1;
             // A residue starts where the residue number or name changes.
@@ -130,27 +88,26 @@ bool GroReader::readFrame(Frame& frame)
             atoms_.resnames[i] = std::string(Trimmed(line.substr(ResidueNumberEnd, ResidueNameEnd - ResidueNumberEnd)));
         }
     }
-    std::string_view boxLine;
-    if (!nextLine(boxLine))
-        return false;
-    frame.box = readBox(boxLine);
-    frame.time = time;
-    ++framesDone_;
     return true;
 }
 
-bool GroReader::skipFrame()
+// The box line after the atoms.
+bool GroReader::readTail(Frame& frame)
 {
-    endedInside_ = false;
-    std::optional<double> time;
-    long long count = 0;
-    if (!readTitleAndCount(time, count))
+    std::string_view line;
+    if (!lineInFrame(line))
         return false;
-    if (!lines_.skipLines(count + 1)) {  // the atom lines and the box line
-        endedInside_ = true;
-        return false;
-    }
-    ++framesDone_;
+    Words words(line);
+    std::array<double, 9> v{};
+    std::size_t n = 0;
+    std::string_view w;
+    while (n < v.size() && words.next(w))
+        v[n++] = RealAt(here(), w);
+    if (n != 3 && n != 9)
+        fail(fmt::format("the box line holds {} numbers; it needs 3 (or 9 for a triclinic box).", n));
+    if (n == 9 && (v[3] != 0 || v[4] != 0 || v[5] != 0 || v[6] != 0 || v[7] != 0 || v[8] != 0))
+        fail("the box is triclinic; only orthogonal boxes can be made into QZ files.");
+    frame.box = Box{{0, 0, 0}, {v[0], v[1], v[2]}};
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "import/ImportedTrajectory.h"
 
 #include "common/Errors.h"
+#include "common/PrintableText.h"
 #include "import/AtomSelection.h"
 #include "setup/HeaderItems.h"
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 
 namespace rv {
 
@@ -21,21 +23,24 @@ const std::vector<std::string>& ImportedHeadLayout()
     return layout;
 }
 
-ImportedTrajectory::ImportedTrajectory(std::unique_ptr<TrajectoryReader> reader, const ImportOptions& options)
-    : reader_(std::move(reader)), boxOverride_(options.box), scale_(options.scale), stepTime_(options.dt)
+ImportedTrajectory::ImportedTrajectory(std::unique_ptr<TrajectoryReader> reader, const ImportOptions& options,
+                                       FramesMade made)
+    : reader_(std::move(reader)), boxOverride_(options.box), scale_(options.scale), stepTime_(options.dt),
+      made_(made)
 {
     if (!(scale_ > 0))
         throw Refusal(fmt::format("--scale {} is not a positive factor.", scale_));
-    if (!reader_->readFrame(frames_[0]))
-        throw Refusal(fmt::format("{} holds no complete frame.", reader_->path()));
+    if (!take(frames_[0], 1))
+        throw Refusal(fmt::format("{} holds no complete frame.", QuotedPath(reader_->path())));
     pending_ = 1;
     const std::optional<Box> box = boxOf(frames_[0]);
     if (!box)
-        throw Refusal(fmt::format("{} gives no box; give it with --box LX,LY,LZ.", reader_->path()));
+        throw Refusal(fmt::format("{} gives no box; give it with --box LX,LY,LZ.", QuotedPath(reader_->path())));
     for (int axis = 0; axis < 3; ++axis) {
         firstSize_[axis] = (box->hi[axis] - box->lo[axis]) * scale_;
         if (!(firstSize_[axis] > 0))
-            throw Refusal(fmt::format("{}: the box of the first frame is empty on {}.", reader_->path(), "xyz"[axis]));
+            throw Refusal(fmt::format("{}: the box of the first frame is empty on {}.", QuotedPath(reader_->path()),
+                                      "xyz"[axis]));
     }
     minSize_ = maxSize_ = firstSize_;
     centred_ = std::ranges::all_of(std::array{0, 1, 2},
@@ -43,7 +48,7 @@ ImportedTrajectory::ImportedTrajectory(std::unique_ptr<TrajectoryReader> reader,
     time0_ = frameTime(frames_[0], 0);
     decideOrder(options);
     // The second frame gives the time between frames.
-    if (reader_->readFrame(frames_[1])) {
+    if (take(frames_[1], 2)) {
         pending_ = 2;
         dt_ = frameTime(frames_[1], 1) - time0_;
     }
@@ -56,13 +61,30 @@ std::optional<Box> ImportedTrajectory::boxOf(const Frame& frame) const
     return frame.box;
 }
 
-// A LAMMPS frame counts steps; other frames carry their time, or get the
-// time step per frame.
+// A frame carries its time, or its step, or gets the time step per frame.
 double ImportedTrajectory::frameTime(const Frame& frame, int index) const
 {
     if (frame.time)
-        return reader_->format() == TrajectoryFormat::LammpsDump ? *frame.time * stepTime_ : *frame.time;
+        return *frame.time;
+    if (frame.step)
+        return *frame.step * stepTime_;
     return index * stepTime_;
+}
+
+// Reads frame `number`, or passes over it when it makes no scene.
+bool ImportedTrajectory::take(Frame& frame, int number)
+{
+    return made_(number) ? reader_->readFrame(frame) : reader_->skipFrame(frame);
+}
+
+// The next frame is left behind: its slot takes the frame after the one
+// that follows it.
+void ImportedTrajectory::moveOn()
+{
+    ++framesLeftBehind_;
+    if (!(pending_ == 2 && take(frames_[next_], framesLeftBehind_ + 2)))
+        --pending_;
+    next_ = 1 - next_;
 }
 
 void ImportedTrajectory::decideOrder(const ImportOptions& options)
@@ -70,7 +92,8 @@ void ImportedTrajectory::decideOrder(const ImportOptions& options)
     const AtomTable& atoms = reader_->atoms();
     const std::size_t n = atoms.size();
     if (n > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-        throw Refusal(fmt::format("{} holds {} atoms, more than a QZ file can number.", reader_->path(), n));
+        throw Refusal(fmt::format("{} holds {} atoms, more than a QZ file can number.", QuotedPath(reader_->path()),
+                                  n));
     const std::vector<bool> first = options.group1.empty() ? std::vector<bool>(n, true)
                                                            : SelectAtoms(atoms, options.group1);
     order_.clear();
@@ -87,7 +110,7 @@ void ImportedTrajectory::decideOrder(const ImportOptions& options)
     }
     if (atoms.molecules.empty())
         throw Refusal(fmt::format("--molecules: {} tells no molecules (a LAMMPS mol column or .gro residues).",
-                                  reader_->path()));
+                                  QuotedPath(reader_->path())));
     // Molecules in the order they first appear, their atoms in reader order.
     std::map<int, std::size_t> indexOfMolecule;
     std::vector<std::vector<int>> members;
@@ -136,10 +159,13 @@ bool ImportedTrajectory::nextScene()
 {
     if (pending_ == 0)
         return false;
+    if (!made_(framesLeftBehind_ + 1))
+        throw std::logic_error("a frame passed over was asked for as a scene");
     const Frame& frame = frames_[next_];
     const std::optional<Box> box = boxOf(frame);
     if (!box)
-        throw FileError(fmt::format("{}, frame {}: the frame gives no box.", reader_->path(), scenesRead_ + 1));
+        throw FileError(fmt::format("{}, frame {}: the frame gives no box.", QuotedPath(reader_->path()),
+                                    framesLeftBehind_ + 1));
     std::array<double, 3> origin{};
     for (int axis = 0; axis < 3; ++axis) {
         origin[axis] = centred_ ? (box->lo[axis] + box->hi[axis]) * 0.5 : box->lo[axis];
@@ -154,10 +180,15 @@ bool ImportedTrajectory::nextScene()
             out_[j][axis] = (p[axis] - origin[axis]) * scale_;
     }
     ++scenesRead_;
-    // The frame handed on makes room for the one after the next.
-    if (!(pending_ == 2 && reader_->readFrame(frames_[next_])))
-        --pending_;
-    next_ = 1 - next_;
+    moveOn();
+    return true;
+}
+
+bool ImportedTrajectory::passOver()
+{
+    if (pending_ == 0)
+        return false;
+    moveOn();
     return true;
 }
 
@@ -166,7 +197,7 @@ std::vector<std::string> ImportedTrajectory::closingNotices() const
     std::vector<std::string> notices;
     if (reader_->endedInsideFrame())
         notices.push_back(fmt::format("{} ends inside frame {}; the {} complete frame{} before it were kept.",
-                                      reader_->path(), reader_->framesDone() + 1, reader_->framesDone(),
+                                      QuotedPath(reader_->path()), reader_->framesDone() + 1, reader_->framesDone(),
                                       reader_->framesDone() == 1 ? "" : "s"));
     if (minSize_ != maxSize_)
         notices.push_back(fmt::format("The box changed during the run: x {} to {}, y {} to {}, z {} to {}; the head "

@@ -23,18 +23,29 @@ struct ImportOptions {
     double scale = 1.0;
 };
 
+// Which frames become scenes: a run that makes scenes A to B passes over the
+// frames before A (their heads still give the times and the box), except
+// frame 1 when its bonds are kept for every scene.
+struct FramesMade {
+    int first = 1;
+    bool frameOne = false;
+
+    bool operator()(int frame) const { return frame >= first || (frame == 1 && frameOne); }
+};
+
 // The items of the head an imported position file carries, in its order.
 const std::vector<std::string>& ImportedHeadLayout();
 
 class ImportedTrajectory {
 public:
-    // Reads the first two frames and decides the layout. Throws Refusal for
-    // options that do not fit the file, FileError for a bad file, and Refusal
-    // when the file holds no complete frame.
-    ImportedTrajectory(std::unique_ptr<TrajectoryReader> reader, const ImportOptions& options);
+    // Reads the first two frames (or passes over those that `made` does not
+    // take) and decides the layout. Throws Refusal for options that do not
+    // fit the file, FileError for a bad file, and Refusal when the file holds
+    // no complete frame.
+    ImportedTrajectory(std::unique_ptr<TrajectoryReader> reader, const ImportOptions& options,
+                       FramesMade made = {});
 
     const std::string& path() const { return reader_->path(); }
-    TrajectoryFormat format() const { return reader_->format(); }
 
     int molType() const { return molType_; }
     int nMol1() const { return nMol1_; }
@@ -49,8 +60,10 @@ public:
     std::vector<HeadValue> headValues(int nScene) const;
 
     // The next frame's coordinates, x y z per atom in QZ order; false when no
-    // complete frame is left.
+    // complete frame is left. The frame must be one that `made` takes.
     bool nextScene();
+    // Passes over the next frame; false when no complete frame is left.
+    bool passOver();
     const std::vector<std::array<double, 3>>& scene() const { return out_; }
     int scenesRead() const { return scenesRead_; }
 
@@ -62,16 +75,21 @@ private:
     void decideOrder(const ImportOptions& options);
     std::optional<Box> boxOf(const Frame& frame) const;
     double frameTime(const Frame& frame, int index) const;
+    bool take(Frame& frame, int number);
+    void moveOn();
 
     std::unique_ptr<TrajectoryReader> reader_;
     std::optional<std::array<double, 3>> boxOverride_;
     double scale_ = 1.0;
     double stepTime_ = 1.0;
 
-    // Frames read and not yet handed on: frames_[next_], then the other one.
+    // Frames read (or passed over) and not yet handed on: frames_[next_],
+    // then the other one.
+    FramesMade made_;
     std::array<Frame, 2> frames_;
     int next_ = 0;
     int pending_ = 0;
+    int framesLeftBehind_ = 0;  // handed on or passed over
     std::vector<int> order_;  // QZ atom j is the reader's atom order_[j]
     std::vector<std::array<double, 3>> out_;
 

@@ -1,16 +1,22 @@
 #include "import/LineReader.h"
 
 #include "common/Errors.h"
+#include "common/PrintableText.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace rv {
 namespace {
 
-constexpr std::size_t StartBytes = std::size_t{1} << 20;
+// The buffer holds the longest line there may be: no trajectory format
+// writes lines anywhere near this long, and a file without line ends (a
+// device, a binary file) is refused after reading this much of it.
+constexpr std::size_t BufferBytes = std::size_t{1} << 20;
 
 bool IsBlank(char c)
 {
@@ -19,13 +25,24 @@ bool IsBlank(char c)
 
 } // namespace
 
-LineReader::LineReader(std::string path) : path_(std::move(path)), capacity_(StartBytes)
+void RefuseUnrereadableTrajectory(const std::string& path)
 {
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        throw FileError(fmt::format("{} is not a regular file: a trajectory is read twice (its format is told from "
+                                    "its first lines, make --from counts its frames first), and a pipe or a device "
+                                    "cannot be read twice.", QuotedPath(path)));
+}
+
+LineReader::LineReader(std::string path) : path_(std::move(path))
+{
+    // Checked before the file is opened: opening a FIFO would wait for a writer.
+    RefuseUnrereadableTrajectory(path_);
     file_ = std::fopen(path_.c_str(), "rb");
     if (!file_)
-        throw FileError(fmt::format("Cannot open {}.", path_));
+        throw FileError(fmt::format("Cannot open {}: {}.", QuotedPath(path_), std::strerror(errno)));
     std::setvbuf(file_, nullptr, _IONBF, 0);
-    buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
+    buffer_ = std::make_unique_for_overwrite<char[]>(BufferBytes);
     pos_ = end_ = buffer_.get();
 }
 
@@ -34,28 +51,32 @@ LineReader::~LineReader()
     std::fclose(file_);
 }
 
-// Keeps the unread rest and appends what the file has next; a buffer full
-// of one unfinished line grows.
+void LineReader::refuseLongLine() const
+{
+    if (std::memchr(pos_, '\r', static_cast<std::size_t>(end_ - pos_)))
+        throw FileError(fmt::format("{} ends its lines with CR alone; only LF or CR LF line ends can be read "
+                                    "(tr '\\r' '\\n' converts the file).", QuotedPath(path_)));
+    throw FileError(fmt::format("{}, line {}: the line is longer than 1 MB; a trajectory has no such lines.",
+                                QuotedPath(path_), lineNumber_ + 1));
+}
+
+// Keeps the unread rest and appends what the file has next.
 bool LineReader::refill()
 {
     if (endOfFile_)
         return false;
     const std::size_t kept = static_cast<std::size_t>(end_ - pos_);
-    if (kept == capacity_) {
-        auto larger = std::make_unique_for_overwrite<char[]>(capacity_ * 2);
-        std::memcpy(larger.get(), pos_, kept);
-        buffer_ = std::move(larger);
-        capacity_ *= 2;
-    } else {
-        std::memmove(buffer_.get(), pos_, kept);
-    }
+    if (kept == BufferBytes)  // one unfinished line fills the buffer
+        refuseLongLine();
+    std::memmove(buffer_.get(), pos_, kept);
     pos_ = buffer_.get();
     end_ = pos_ + kept;
-    const std::size_t got = std::fread(end_, 1, capacity_ - kept, file_);
+    const std::size_t got = std::fread(end_, 1, BufferBytes - kept, file_);
     if (std::ferror(file_))
-        throw FileError(fmt::format("{} cannot be read.", path_));
+        throw FileError(fmt::format("{} cannot be read: {}.", QuotedPath(path_), std::strerror(errno)));
     end_ += got;
-    if (got < capacity_ - kept)
+    bytesRead_ += got;
+    if (got < BufferBytes - kept)
         endOfFile_ = true;
     return got > 0;
 }
@@ -75,7 +96,11 @@ bool LineReader::next(std::string_view& line)
         scanned = available;
         if (!refill()) {
             // A last line without its end is taken for one cut short: a
-            // number in it may have lost digits.
+            // number in it may have lost digits. Text of CR-ended lines has
+            // no LF at all: say so rather than find no line.
+            const std::string_view rest(pos_, static_cast<std::size_t>(end_ - pos_));
+            if (const std::size_t cr = rest.find('\r'); cr != std::string_view::npos && cr + 1 < rest.size())
+                refuseLongLine();
             pos_ = end_;
             return false;
         }
@@ -111,6 +136,15 @@ bool LineReader::skipLines(long long count)
         }
     }
     return true;
+}
+
+std::uint64_t LineReader::bytesLeft() const
+{
+    struct stat st {};
+    const std::uint64_t done = bytesRead_ - static_cast<std::uint64_t>(end_ - pos_);
+    if (fstat(fileno(file_), &st) != 0 || static_cast<std::uint64_t>(st.st_size) < done)
+        return 0;
+    return static_cast<std::uint64_t>(st.st_size) - done;
 }
 
 bool Words::next(std::string_view& word)

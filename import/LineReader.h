@@ -1,6 +1,8 @@
 #pragma once
-// Lines of a text file through one large buffer, without a copy: a line
-// stays valid until the next call. Line ends are LF or CR LF.
+// Lines of a text file through one buffer, without a copy: a line stays
+// valid until the next call. Line ends are LF or CR LF; a line may be up to
+// 1 MB long.
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -10,7 +12,8 @@ namespace rv {
 
 class LineReader {
 public:
-    // Throws FileError naming the file when it cannot be opened.
+    // Throws FileError naming the file when it cannot be opened, and when
+    // it is not a regular file (RefuseUnrereadableTrajectory).
     explicit LineReader(std::string path);
     ~LineReader();
     LineReader(const LineReader&) = delete;
@@ -20,7 +23,8 @@ public:
 
     // The next line without its end; false at the end of the file, where a
     // last line without a line end is not given (it is taken for a line cut
-    // short). Throws FileError when the file cannot be read.
+    // short). Throws FileError when the file cannot be read, when a line is
+    // longer than 1 MB and when the file ends its lines with CR alone.
     bool next(std::string_view& line);
 
     // Passes over `count` lines without looking at them; false when the file
@@ -30,18 +34,27 @@ public:
     // Number of the line last returned, from 1.
     long long lineNumber() const { return lineNumber_; }
 
+    // Bytes of the file after the line last returned.
+    std::uint64_t bytesLeft() const;
+
 private:
     bool refill();
+    [[noreturn]] void refuseLongLine() const;
 
     std::string path_;
     std::FILE* file_ = nullptr;
     std::unique_ptr<char[]> buffer_;
-    std::size_t capacity_;
     char* pos_ = nullptr;
     char* end_ = nullptr;
     bool endOfFile_ = false;
+    std::uint64_t bytesRead_ = 0;
     long long lineNumber_ = 0;
 };
+
+// Throws FileError when `path` names something other than a regular file:
+// a trajectory is read twice (its format is told from its first lines;
+// make --from counts its frames first). A missing file passes.
+void RefuseUnrereadableTrajectory(const std::string& path);
 
 // White-space separated words of a line.
 class Words {

@@ -1,6 +1,6 @@
 #pragma once
 // What every trajectory reader gives, frame by frame: the atoms (fixed by
-// the first frame), their positions, the box and the time of each frame.
+// the first frame), their positions, the box and the step or time of each frame.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -8,11 +8,6 @@
 #include <vector>
 
 namespace rv {
-
-enum class TrajectoryFormat { LammpsDump, Xyz, Gro };
-
-// "lammps", "xyz", "gro".
-std::string FormatName(TrajectoryFormat format);
 
 // An orthogonal box: lo and hi on x, y, z.
 struct Box {
@@ -35,7 +30,10 @@ struct AtomTable {
 };
 
 struct Frame {
-    std::optional<double> time;            // as the file gives it, before any time step
+    // The step of the simulation (LAMMPS TIMESTEP), which the time of one
+    // step turns into a time; read as a real, as the file may write it so.
+    std::optional<double> step;
+    std::optional<double> time;  // as the file gives it
     std::optional<Box> box;
     std::vector<std::array<double, 3>> positions;  // in the reader's atom order
 };
@@ -44,7 +42,6 @@ class TrajectoryReader {
 public:
     virtual ~TrajectoryReader() = default;
 
-    virtual TrajectoryFormat format() const = 0;
     virtual const std::string& path() const = 0;
 
     // Reads the next frame into `frame`, reusing its memory. False at the end
@@ -53,9 +50,12 @@ public:
     // the frame and what is wrong.
     virtual bool readFrame(Frame& frame) = 0;
 
-    // Skips the next frame, reading only its head (counts, box kind) and
-    // passing over its atom lines unseen; the same end rules as readFrame.
-    virtual bool skipFrame() = 0;
+    // Passes over the next frame: its head still gives the step, time and
+    // box of `frame`, its atom lines are passed over unparsed and the
+    // positions of `frame` are left alone. The first frame's atom lines are
+    // still read for the atom table, but their positions are not parsed.
+    // The same end rules as readFrame.
+    virtual bool skipFrame(Frame& frame) = 0;
 
     // The atoms, known once the first frame was read or skipped.
     virtual const AtomTable& atoms() const = 0;

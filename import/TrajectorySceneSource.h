@@ -9,6 +9,7 @@ class TrajectorySceneSource : public SceneSource {
 public:
     explicit TrajectorySceneSource(ImportedTrajectory& trajectory) : trajectory_(trajectory) {}
     void readScene(int scene, std::span<TAtomRecord> atoms) override;
+    void skipScene(int scene) override;
 
 private:
     ImportedTrajectory& trajectory_;

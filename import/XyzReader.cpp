@@ -1,7 +1,6 @@
 #include "import/XyzReader.h"
 
 #include "common/NumberToken.h"
-#include "import/FrameText.h"
 
 #include <fmt/format.h>
 
@@ -9,6 +8,9 @@
 
 namespace rv {
 namespace {
+
+// No line of at most 1 MB holds more values, each a character and a blank.
+constexpr int MaxValuesInLine = (1 << 20) / 2;
 
 // The key=value pairs of an extended XYZ comment; a value may be quoted.
 std::vector<std::pair<std::string_view, std::string_view>> KeyValues(std::string_view text)
@@ -56,39 +58,33 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 
 } // namespace
 
-XyzReader::XyzReader(const std::string& path) : lines_(path) {}
-
-void XyzReader::fail(std::string_view what) const
-{
-    ThrowBadFrame({lines_.path(), framesDone_ + 1, lines_.lineNumber()}, what);
-}
-
-bool XyzReader::readCountAndComment(long long& count, std::string_view& comment)
+// The atom count line and the comment line.
+bool XyzReader::readHead(Frame& frame)
 {
     std::string_view line;
-    do {
-        if (!lines_.next(line))
-            return false;  // the clean end; blank lines may follow the last frame
-    } while (line.find_first_not_of(" \t") == std::string_view::npos);
+    if (!firstLineOfFrame(line))
+        return false;
     Words words(line);
     std::string_view word, extra;
     words.next(word);
     if (words.next(extra))
         fail(fmt::format("expected the number of atoms, found '{}'.", line.substr(0, 60)));
-    count = IntAt({lines_.path(), framesDone_ + 1, lines_.lineNumber()}, word);
+    const long long count = IntAt(here(), word);
     if (count < 0)
         fail("the number of atoms is negative.");
-    if (!lines_.next(comment)) {
-        endedInside_ = true;
+    std::string_view comment;
+    if (!lineInFrame(comment))
         return false;
-    }
+    parseComment(comment, frame);
+    // Each value takes a character and the blank or line end after it.
+    announceAtoms(count, 2 * static_cast<std::size_t>(columns_.count));
     return true;
 }
 
-XyzReader::Comment XyzReader::parseComment(std::string_view text) const
+void XyzReader::parseComment(std::string_view text, Frame& frame)
 {
-    Comment c;
-    const FramePlace at{lines_.path(), framesDone_ + 1, lines_.lineNumber()};
+    columns_ = {};
+    const FramePlace at = here();
     for (const auto& [key, value] : KeyValues(text)) {
         if (EqualsIgnoringCase(key, "Lattice")) {
             std::array<double, 9> m{};
@@ -101,103 +97,83 @@ XyzReader::Comment XyzReader::parseComment(std::string_view text) const
                 fail("Lattice needs nine numbers.");
             if (m[1] != 0 || m[2] != 0 || m[3] != 0 || m[5] != 0 || m[6] != 0 || m[7] != 0)
                 fail("the box (Lattice) is triclinic; only orthogonal boxes can be made into QZ files.");
-            c.box = Box{{0, 0, 0}, {m[0], m[4], m[8]}};
+            frame.box = Box{{0, 0, 0}, {m[0], m[4], m[8]}};
         } else if (EqualsIgnoringCase(key, "Time")) {
-            c.time = RealAt(at, value);
+            frame.time = RealAt(at, value);
         } else if (EqualsIgnoringCase(key, "Properties")) {
-            // name:type:count triples; the column of each name follows the counts before it.
-            int column = 0;
-            c.speciesColumn = c.positionColumn = -1;
-            std::size_t start = 0;
-            for (;;) {
-                std::array<std::string_view, 3> field;
-                for (auto& f : field) {
-                    if (start > value.size()) {  // the list ended before this triple did
-                        f = {};
-                        continue;
-                    }
-                    const std::size_t colon = value.find(':', start);
-                    f = value.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start);
-                    start = colon == std::string_view::npos ? value.size() + 1 : colon + 1;
-                }
-                int count = 0;
-                if (field[0].empty() || !WordToInt(field[2], count) || count < 1)
-                    fail(fmt::format("Properties='{}' is not a list of name:type:count.", value.substr(0, 80)));
-                if (field[0] == "species")
-                    c.speciesColumn = column;
-                else if (field[0] == "pos" && count == 3)
-                    c.positionColumn = column;
-                column += count;
-                if (start > value.size())
-                    break;
-            }
-            if (c.positionColumn < 0)
-                fail("Properties has no pos:R:3.");
-            c.columns = column;
+            columns_ = parseProperties(value);
         }
     }
+}
+
+// name:type:count triples; the column of each name follows the counts before it.
+XyzReader::Columns XyzReader::parseProperties(std::string_view value) const
+{
+    Columns c{.species = -1, .position = -1, .count = 0};
+    std::size_t start = 0;
+    for (;;) {
+        std::array<std::string_view, 3> field;
+        for (auto& f : field) {
+            if (start > value.size()) {  // the list ended before this triple did
+                f = {};
+                continue;
+            }
+            const std::size_t colon = value.find(':', start);
+            f = value.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start);
+            start = colon == std::string_view::npos ? value.size() + 1 : colon + 1;
+        }
+        int count = 0;
+        if (field[0].empty() || !WordToInt(field[2], count) || count < 1)
+            fail(fmt::format("Properties='{}' is not a list of name:type:count.", value.substr(0, 80)));
+        if (count > MaxValuesInLine - c.count)
+            fail(fmt::format("Properties='{}' names more values than a line of 1 MB can hold.", value.substr(0, 80)));
+        if (field[0] == "species")
+            c.species = c.count;
+        else if (field[0] == "pos" && count == 3)
+            c.position = c.count;
+        c.count += count;
+        if (start > value.size())
+            break;
+    }
+    if (c.position < 0)
+        fail("Properties has no pos:R:3.");
     return c;
 }
 
-bool XyzReader::readFrame(Frame& frame)
+bool XyzReader::readAtoms(Frame& frame, bool positions)
 {
-    endedInside_ = false;
-    long long count = 0;
-    std::string_view commentLine;
-    if (!readCountAndComment(count, commentLine))
-        return false;
-    const Comment c = parseComment(commentLine);
-    const bool first = framesDone_ == 0;
-    if (!first && count != static_cast<long long>(atoms_.size()))
-        fail(ChangedAtomCount(count, atoms_.size()));
-    const auto n = static_cast<std::size_t>(count);
+    const bool first = !atomsKnown();
+    const auto n = static_cast<std::size_t>(atomCount());
+    const Columns& c = columns_;
     if (first) {
         atoms_ = {};
         atoms_.ids.resize(n);
-        if (c.speciesColumn >= 0)
+        if (c.species >= 0)
             atoms_.elements.resize(n);
     }
-    frame.positions.resize(n);
-    std::vector<std::string_view> words(static_cast<std::size_t>(c.columns));
+    if (positions)
+        frame.positions.resize(n);
+    words_.resize(static_cast<std::size_t>(c.count));
     for (std::size_t i = 0; i < n; ++i) {
         std::string_view line;
-        if (!lines_.next(line)) {
-            endedInside_ = true;
+        if (!lineInFrame(line))
             return false;
-        }
-        const FramePlace at{lines_.path(), framesDone_ + 1, lines_.lineNumber()};
+        const FramePlace at = here();
         Words split(line);
         int got = 0;
-        while (got < c.columns && split.next(words[static_cast<std::size_t>(got)]))
+        while (got < c.count && split.next(words_[static_cast<std::size_t>(got)]))
             ++got;
-        if (got < c.columns)
-            ThrowBadFrame(at, fmt::format("the atom line holds {} values where {} are expected.", got, c.columns));
-        for (int axis = 0; axis < 3; ++axis)
-            frame.positions[i][axis] = RealAt(at, words[static_cast<std::size_t>(c.positionColumn + axis)]);
+        if (got < c.count)
+            fail(fmt::format("the atom line holds {} values where {} are expected.", got, c.count));
+        if (positions)
+            for (int axis = 0; axis < 3; ++axis)
+                frame.positions[i][axis] = RealAt(at, words_[static_cast<std::size_t>(c.position + axis)]);
         if (first) {
             atoms_.ids[i] = static_cast<int>(i) + 1;
-            if (c.speciesColumn >= 0)
-                atoms_.elements[i] = std::string(words[static_cast<std::size_t>(c.speciesColumn)]);
+            if (c.species >= 0)
+                atoms_.elements[i] = std::string(words_[static_cast<std::size_t>(c.species)]);
         }
     }
-    frame.time = c.time;
-    frame.box = c.box;
-    ++framesDone_;
-    return true;
-}
-
-bool XyzReader::skipFrame()
-{
-    endedInside_ = false;
-    long long count = 0;
-    std::string_view commentLine;
-    if (!readCountAndComment(count, commentLine))
-        return false;
-    if (!lines_.skipLines(count)) {
-        endedInside_ = true;
-        return false;
-    }
-    ++framesDone_;
     return true;
 }
 

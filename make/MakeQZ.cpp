@@ -232,8 +232,10 @@ MakeResult RunMakeQZ(const MakeInputs& in, int defaultColor, const RunContext& c
     PosTextReader* const maskInput = in.useMask ? &mask : nullptr;
     SceneStages stages;
     stages.read = [&](int k, std::span<TAtomRecord> atoms) {
-        if (source)  // a trajectory's frames come converted
+        if (source && made(k))  // a trajectory's frames come converted
             ReadSourceScene(k, *source, maskInput, s.defaultColor, s.groups, atoms);
+        else if (source)
+            SkipSourceScene(k, *source, maskInput, s.groups);
         else if (made(k))
             ReadScene(k, pos, maskInput, s.defaultColor, s.groups, atoms);
         else

@@ -1,6 +1,7 @@
 #include "make/SceneSource.h"
 
 #include "common/Errors.h"
+#include "make/SkipScene.h"
 
 #include <fmt/format.h>
 
@@ -20,6 +21,12 @@ void ReadSourceScene(int scene, SceneSource& source, PosTextReader* mask, int de
         for (std::int64_t i = 0; i < perMolecule; ++i, ++n)
             atoms[static_cast<std::size_t>(n)].Color = static_cast<std::uint8_t>(colour);  // the low 8 bits
     }
+}
+
+void SkipSourceScene(int scene, SceneSource& source, PosTextReader* mask, const MoleculeGroups& groups)
+{
+    source.skipScene(scene);
+    SkipMaskScene(scene, mask, groups);
 }
 
 } // namespace rv

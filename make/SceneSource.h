@@ -16,6 +16,10 @@ public:
     // `atoms`, in hundredths, leaving the colours alone. Throws FileError
     // naming the input and the scene, Refusal for a value that does not fit.
     virtual void readScene(int scene, std::span<TAtomRecord> atoms) = 0;
+    // Passes over scene `scene` without converting it, as a run that makes
+    // only later scenes does. Throws FileError naming the input and the
+    // scene when it holds no such scene.
+    virtual void skipScene(int scene) = 0;
 };
 
 // ReadScene for a scene source: the coordinates from `source`, the second
@@ -23,5 +27,9 @@ public:
 // gives them.
 void ReadSourceScene(int scene, SceneSource& source, PosTextReader* mask, int defaultColor,
                      const MoleculeGroups& groups, std::span<TAtomRecord> atoms);
+
+// SkipScene for a scene source: the scene passed over in `source`, its mask
+// values in `mask`.
+void SkipSourceScene(int scene, SceneSource& source, PosTextReader* mask, const MoleculeGroups& groups);
 
 } // namespace rv

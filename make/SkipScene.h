@@ -11,4 +11,7 @@ namespace rv {
 // the file and the scene when either ends first.
 void SkipScene(int scene, PosTextReader& pos, PosTextReader* mask, const MoleculeGroups& groups);
 
+// The mask values alone of scene `scene`, for scenes that come from elsewhere.
+void SkipMaskScene(int scene, PosTextReader* mask, const MoleculeGroups& groups);
+
 } // namespace rv

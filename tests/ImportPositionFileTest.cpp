@@ -3,7 +3,7 @@
 // when the trajectory turns out bad.
 #include "common/Errors.h"
 #include "import/ImportToPositionFile.h"
-#include "import/OpenTrajectory.h"
+#include "import/TrajectoryFormats.h"
 #include "make/MakePage.h"
 #include "posfile/PosHead.h"
 #include "setup/HeaderItems.h"
@@ -21,7 +21,7 @@ namespace {
 
 ImportedTrajectory Open(const std::string& path, const ImportOptions& options = {})
 {
-    return ImportedTrajectory(OpenTrajectory(path, std::nullopt), options);
+    return ImportedTrajectory(OpenTrajectory(path), options);
 }
 
 TEST(ImportPositionFile, ReadsBackAsTheSameNumbers)

@@ -1,8 +1,8 @@
 // The trajectory readers on real files: what each format gives frame by
 // frame, the files they refuse, and files that end inside a frame.
 #include "common/Errors.h"
-#include "import/OpenTrajectory.h"
 #include "import/Trajectory.h"
+#include "import/TrajectoryFormats.h"
 #include "tests/support/TempFiles.h"
 #include "tests/support/TestData.h"
 
@@ -23,15 +23,15 @@ std::vector<Frame> ReadAll(TrajectoryReader& reader)
     return frames;
 }
 
-std::vector<Frame> ReadAll(const std::string& path, TrajectoryFormat format)
+std::vector<Frame> ReadAll(const std::string& path, std::string_view format)
 {
-    auto reader = OpenTrajectory(path, format);
+    auto reader = FormatNamed(format)->open(path);
     return ReadAll(*reader);
 }
 
 TEST(ImportReaders, LammpsCustomDumpPutsAtomsInIdOrder)
 {
-    auto reader = OpenTrajectory(ImportFixture("lj-melt.dump"), TrajectoryFormat::LammpsDump);
+    auto reader = FormatNamed("lammps")->open(ImportFixture("lj-melt.dump"));
     const std::vector<Frame> frames = ReadAll(*reader);
     ASSERT_EQ(frames.size(), 5u);
     EXPECT_FALSE(reader->endedInsideFrame());
@@ -44,18 +44,18 @@ TEST(ImportReaders, LammpsCustomDumpPutsAtomsInIdOrder)
     EXPECT_TRUE(atoms.elements.empty());
     // The dump's first atom line is "99 1 1.25466 0.955193 1.33837".
     EXPECT_EQ(frames[0].positions[98], (std::array<double, 3>{1.25466, 0.955193, 1.33837}));
-    EXPECT_EQ(frames[0].time, 400.0);
-    EXPECT_EQ(frames[4].time, 600.0);
+    EXPECT_EQ(frames[0].step, 400.0);
+    EXPECT_EQ(frames[4].step, 600.0);
     EXPECT_EQ(frames[0].box, (Box{{0, 0, 0}, {8, 8, 8}}));
 }
 
 // The same run written four ways gives the same positions.
 TEST(ImportReaders, EveryFormOfTheRunAgrees)
 {
-    const std::vector<Frame> custom = ReadAll(ImportFixture("lj-melt.dump"), TrajectoryFormat::LammpsDump);
-    const std::vector<Frame> scaled = ReadAll(ImportFixture("lj-melt-atom.dump"), TrajectoryFormat::LammpsDump);
-    const std::vector<Frame> extended = ReadAll(ImportFixture("lj-melt.extxyz"), TrajectoryFormat::Xyz);
-    const std::vector<Frame> plain = ReadAll(ImportFixture("lj-melt.xyz"), TrajectoryFormat::Xyz);
+    const std::vector<Frame> custom = ReadAll(ImportFixture("lj-melt.dump"), "lammps");
+    const std::vector<Frame> scaled = ReadAll(ImportFixture("lj-melt-atom.dump"), "lammps");
+    const std::vector<Frame> extended = ReadAll(ImportFixture("lj-melt.extxyz"), "xyz");
+    const std::vector<Frame> plain = ReadAll(ImportFixture("lj-melt.xyz"), "xyz");
     ASSERT_EQ(scaled.size(), custom.size());
     ASSERT_EQ(extended.size(), custom.size());
     ASSERT_EQ(plain.size(), custom.size());
@@ -78,7 +78,7 @@ TEST(ImportReaders, EveryFormOfTheRunAgrees)
 
 TEST(ImportReaders, XyzGivesSpecies)
 {
-    auto reader = OpenTrajectory(ImportFixture("lj-melt.extxyz"), TrajectoryFormat::Xyz);
+    auto reader = FormatNamed("xyz")->open(ImportFixture("lj-melt.extxyz"));
     Frame frame;
     ASSERT_TRUE(reader->readFrame(frame));
     const AtomTable& atoms = reader->atoms();
@@ -90,7 +90,7 @@ TEST(ImportReaders, XyzGivesSpecies)
 
 TEST(ImportReaders, GroGivesResiduesAndTheBox)
 {
-    auto reader = OpenTrajectory(ImportFixture("spc216.gro"), TrajectoryFormat::Gro);
+    auto reader = FormatNamed("gro")->open(ImportFixture("spc216.gro"));
     const std::vector<Frame> frames = ReadAll(*reader);
     ASSERT_EQ(frames.size(), 1u);
     const AtomTable& atoms = reader->atoms();
@@ -120,7 +120,7 @@ TEST(ImportReaders, GroFramesWithTimesAndWiderColumns)
                     "    1SOL     OW    1   0.22345  -1.10000  12.60000\n"
                     "    1SOL    HW1    2   0.30000   0.40000   0.50000\n"
                     "   3.10000   3.00000   3.00000\n");
-    const std::vector<Frame> frames = ReadAll(path, TrajectoryFormat::Gro);
+    const std::vector<Frame> frames = ReadAll(path, "gro");
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0].positions[0], (std::array<double, 3>{0.12345, -1.0, 12.5}));
     EXPECT_EQ(frames[1].time, 1.5);
@@ -149,13 +149,78 @@ TEST(ImportReaders, BrokenFilesAreRefused)
     for (const auto& c : cases) {
         const std::string path = ImportFixture(std::string("broken/") + c.file);
         try {
-            ReadAll(path, DetectFormat(path));
+            ReadAll(*OpenTrajectory(path));
             ADD_FAILURE() << c.file << " was read";
         } catch (const FileError& e) {
             EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find('"' + path + '"'), std::string::npos) << e.what();
         }
     }
+}
+
+// Files whose counts, lines or ids no reader should trust: each is refused
+// before it costs memory or time, with the file (quoted) and what is wrong.
+TEST(ImportReaders, FilesThatWouldMisleadAReaderAreRefused)
+{
+    const std::string lammpsHead = "ITEM: TIMESTEP\n0\nITEM: NUMBER OF ATOMS\n{}\nITEM: BOX BOUNDS pp pp pp\n"
+                                   "0 1\n0 1\n0 1\nITEM: ATOMS id x y z\n";
+    auto lammps = [&](const std::string& count, const std::string& atoms) {
+        std::string head = lammpsHead;
+        head.replace(head.find("{}"), 2, count);
+        return head + atoms;
+    };
+    const struct {
+        std::string text;
+        const char* says;
+    } cases[] = {
+        // An announced count the rest of the file cannot hold, one line an atom.
+        {lammps("2147483647", "1 0 0 0\n"), "frame 1, line 9: the frame announces 2147483647 atoms, but the 8 bytes"},
+        {"title\n2147483647\n    1SOL     OW    1   0.100   0.200   0.300\n1 1 1\n",
+         "frame 1, line 2: the frame announces 2147483647 atoms"},
+        {"2147483647\n\nAr 0 0 0\n", "frame 1, line 2: the frame announces 2147483647 atoms"},
+        // Column counts whose sum would overflow.
+        {"1\nProperties=species:S:1:pos:R:2147483647:pos:R:3\nAr 0 0 0\n", "more values than a line of 1 MB"},
+        {"1\nProperties=species:S:1:a:R:400000:pos:R:3:b:R:200000\nAr 0 0 0\n", "more values than a line of 1 MB"},
+        // Ids outside 1 to the atom count, in the frame where they stand.
+        {lammps("2", "0 0 0 0\n1 0 0 0\n"), "line 10: atom id 0 is outside 1 to 2"},
+        {lammps("2", "1 0 0 0\n-7 0 0 0\n"), "line 11: atom id -7 is outside 1 to 2"},
+        {lammps("2", "1 0 0 0\n3 0 0 0\n"), "line 11: atom id 3 is outside 1 to 2"},
+        // Lines: too long, or ended by CR alone.
+        {"ITEM: TIMESTEP\n" + std::string(std::size_t{3} << 20, '7') + "\n", "line 2: the line is longer than 1 MB"},
+        {"ITEM: TIMESTEP\r0\rITEM: NUMBER OF ATOMS\r1\r", "ends its lines with CR alone"},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        const std::string path = dir.file("misleading.txt");
+        WriteText(path, c.text);
+        try {
+            ReadAll(*OpenTrajectory(path));
+            ADD_FAILURE() << c.says << ": read";
+        } catch (const FileError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find('"' + path + '"'), std::string::npos) << e.what();
+        }
+    }
+    // Not a regular file: it cannot be read twice.
+    EXPECT_THROW(OpenTrajectory("/dev/null"), FileError);
+}
+
+// A frame passed over gives its head but leaves its positions unparsed:
+// the first frame still gives the atoms.
+TEST(ImportReaders, SkippedFramesGiveTheirHeads)
+{
+    const std::string path = ImportFixture("broken/not-a-number.dump");  // 'nan' in frame 1
+    auto reader = FormatNamed("lammps")->open(path);
+    Frame frame;
+    ASSERT_TRUE(reader->skipFrame(frame));
+    EXPECT_EQ(frame.step, 400.0);
+    EXPECT_EQ(frame.box, (Box{{0, 0, 0}, {8, 8, 8}}));
+    EXPECT_TRUE(frame.positions.empty());
+    EXPECT_EQ(reader->atoms().size(), 256u);
+    EXPECT_EQ(reader->atoms().types[200], 2);
+    ASSERT_TRUE(reader->readFrame(frame));
+    EXPECT_EQ(frame.step, 450.0);
+    EXPECT_EQ(frame.positions.size(), 256u);
 }
 
 TEST(ImportReaders, LammpsIdsMustStayTheSame)
@@ -177,7 +242,7 @@ TEST(ImportReaders, LammpsIdsMustStayTheSame)
         EXPECT_THROW(
             {
                 try {
-                    ReadAll(path, TrajectoryFormat::LammpsDump);
+                    ReadAll(path, "lammps");
                 } catch (const FileError& e) {
                     EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
                     throw;
@@ -194,26 +259,26 @@ TEST(ImportReaders, FileEndingInsideAFrameKeepsTheCompleteFrames)
     TempDir dir;
     const struct {
         const char* fixture;
-        TrajectoryFormat format;
+        const char* format;
         int frames;
     } cases[] = {
-        {"lj-melt.dump", TrajectoryFormat::LammpsDump, 5},
-        {"lj-melt.extxyz", TrajectoryFormat::Xyz, 5},
-        {"lj-npt.dump", TrajectoryFormat::LammpsDump, 4},
-        {"spc216.gro", TrajectoryFormat::Gro, 1},
+        {"lj-melt.dump", "lammps", 5},
+        {"lj-melt.extxyz", "xyz", 5},
+        {"lj-npt.dump", "lammps", 4},
+        {"spc216.gro", "gro", 1},
     };
     for (const auto& c : cases) {
         const std::string whole = ReadText(ImportFixture(c.fixture));
-        const FrameCount count = CountFrames(ImportFixture(c.fixture), c.format);
+        const FrameCount count = CountFrames(ImportFixture(c.fixture), *FormatNamed(c.format));
         EXPECT_EQ(count.complete, c.frames) << c.fixture;
         EXPECT_FALSE(count.endsInsideFrame);
 
         const std::string cut = dir.file("cut");
         WriteText(cut, whole.substr(0, whole.size() - 100));
-        auto reader = OpenTrajectory(cut, c.format);
+        auto reader = FormatNamed(c.format)->open(cut);
         EXPECT_EQ(ReadAll(*reader).size(), static_cast<std::size_t>(c.frames - 1)) << c.fixture;
         EXPECT_TRUE(reader->endedInsideFrame()) << c.fixture;
-        const FrameCount cutCount = CountFrames(cut, c.format);
+        const FrameCount cutCount = CountFrames(cut, *FormatNamed(c.format));
         EXPECT_EQ(cutCount.complete, c.frames - 1) << c.fixture;
         EXPECT_TRUE(cutCount.endsInsideFrame) << c.fixture;
     }
@@ -224,19 +289,19 @@ TEST(ImportReaders, FormatIsToldByContent)
     TempDir dir;
     const struct {
         const char* fixture;
-        TrajectoryFormat format;
+        std::string_view format;
     } cases[] = {
-        {"lj-melt.dump", TrajectoryFormat::LammpsDump},
-        {"lj-melt-atom.dump", TrajectoryFormat::LammpsDump},
-        {"lj-melt.xyz", TrajectoryFormat::Xyz},
-        {"lj-melt.extxyz", TrajectoryFormat::Xyz},
-        {"spc216.gro", TrajectoryFormat::Gro},
+        {"lj-melt.dump", "lammps"},
+        {"lj-melt-atom.dump", "lammps"},
+        {"lj-melt.xyz", "xyz"},
+        {"lj-melt.extxyz", "xyz"},
+        {"spc216.gro", "gro"},
     };
     for (const auto& c : cases) {
         // Not by the name: the copies have none that tells.
         const std::string copy = dir.file("trajectory.txt");
         WriteText(copy, ReadText(ImportFixture(c.fixture)));
-        EXPECT_EQ(DetectFormat(copy), c.format) << c.fixture;
+        EXPECT_EQ(DetectFormat(copy).name, c.format) << c.fixture;
     }
     const std::string other = dir.file("other.txt");
     WriteText(other, "hello\nworld\n");

@@ -2,7 +2,7 @@
 // scale and times, and the notices after the last scene.
 #include "common/Errors.h"
 #include "import/ImportedTrajectory.h"
-#include "import/OpenTrajectory.h"
+#include "import/TrajectoryFormats.h"
 #include "tests/support/TempFiles.h"
 #include "tests/support/TestData.h"
 
@@ -13,7 +13,7 @@ namespace {
 
 ImportedTrajectory Open(const std::string& path, const ImportOptions& options = {})
 {
-    return ImportedTrajectory(OpenTrajectory(path, std::nullopt), options);
+    return ImportedTrajectory(OpenTrajectory(path), options);
 }
 
 // A small LAMMPS dump: one frame per entry of `frames`, each the atom lines
@@ -39,7 +39,7 @@ TEST(ImportTrajectory, FirstGroupComesFirst)
     EXPECT_EQ(t.nMol1(), 96);
     EXPECT_EQ(t.nMol2(), 160);
     ASSERT_TRUE(t.nextScene());
-    auto reader = OpenTrajectory(ImportFixture("lj-melt.dump"), std::nullopt);
+    auto reader = OpenTrajectory(ImportFixture("lj-melt.dump"));
     Frame frame;
     ASSERT_TRUE(reader->readFrame(frame));
     EXPECT_EQ(t.scene()[0], frame.positions[160]);   // id 161, the first of type 2
@@ -178,6 +178,28 @@ TEST(ImportTrajectory, NoticesAfterTheLastScene)
     ASSERT_EQ(t.closingNotices().size(), 1u);
     EXPECT_NE(t.closingNotices()[0].find("ends inside frame 5; the 4 complete frames before it were kept"),
               std::string::npos);
+}
+
+// A run of later scenes passes over the frames before them unparsed: a bad
+// frame there stops nothing, while their heads still give the times.
+TEST(ImportTrajectory, FramesBeforeTheScenesMadeArePassedOver)
+{
+    TempDir dir;
+    const std::string path = dir.file("bad-first.dump");
+    WriteText(path, Dump("id x y z", {"1 1 1 x\n2 2 2 2\n", "1 3 3 3\n2 4 4 4\n", "1 5 5 5\n2 6 6 6\n"}));
+    EXPECT_THROW(Open(path), FileError);
+    for (const int first : {2, 3}) {
+        ImportedTrajectory t(OpenTrajectory(path), {}, FramesMade{.first = first});
+        EXPECT_EQ(t.time0(), 100.0);
+        EXPECT_EQ(t.dt(), 100.0);
+        EXPECT_EQ(t.nMol1(), 2);
+        for (int frame = 1; frame < first; ++frame)
+            ASSERT_TRUE(t.passOver());
+        ASSERT_TRUE(t.nextScene());
+        EXPECT_EQ(t.scene()[1][0], 2.0 * first);
+        EXPECT_EQ(t.nextScene(), first == 2);
+        EXPECT_FALSE(t.nextScene());
+    }
 }
 
 } // namespace

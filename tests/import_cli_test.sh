@@ -7,6 +7,13 @@ set -u
 QZTOOL=$1
 DATA=$(cd "$(dirname "$0")/data/import" && pwd)
 WORK=$(mktemp -d)
+# A bound on memory for the files that announce huge counts. AddressSanitizer
+# reserves terabytes of address space at start, so under it ASan bounds itself.
+if ldd "$QZTOOL" 2>/dev/null | grep -q libasan; then
+    MEMORY_KB=unlimited
+else
+    MEMORY_KB=500000
+fi
 trap 'rm -rf "$WORK"' EXIT
 passed=0
 failed=0
@@ -77,6 +84,66 @@ for broken in "$DATA"/broken/*; do
             passed=$((passed + 1))
         else
             fail "${command%% *} $name: exit $status, output: $(ls "$WORK"/out.* 2>/dev/null)"; cat "$WORK/err"
+        fi
+        rm -f "$WORK"/out.*
+    done
+done
+
+# Frames before the scenes made are passed over unparsed, as a position
+# file's scenes are: a bad first frame stops only a run that makes it.
+sed '21s/0.782132/nan/' "$DATA/lj-melt.dump" >"$WORK/bad-first.dump"
+"$QZTOOL" make "$WORK/bad-first.dump" --from lammps --scenes 2-3 -o "$WORK/c.qz" "${make_options[@]}" 2>"$WORK/err"
+status=$?
+"$QZTOOL" make "$DATA/lj-melt.dump" --from lammps --scenes 2-3 -o "$WORK/d.qz" "${make_options[@]}" 2>/dev/null
+if [ "$status" -eq 0 ] && cmp -s "$WORK/c.qz" "$WORK/d.qz"; then
+    passed=$((passed + 1))
+else
+    fail "make --from --scenes 2-3 over a bad frame 1: exit $status"; cat "$WORK/err"
+fi
+"$QZTOOL" make "$WORK/bad-first.dump" --from lammps --scenes 1-3 -o "$WORK/e.qz" "${make_options[@]}" 2>"$WORK/err"
+if [ $? -eq 1 ] && grep -q "frame 1, line 21: 'nan' is not a number" "$WORK/err"; then
+    passed=$((passed + 1))
+else
+    fail "make --from --scenes 1-3 reads the bad frame 1"; cat "$WORK/err"
+fi
+
+# Counts the file cannot hold are refused before they size any memory.
+{
+    sed -n '1,3p' "$DATA/lj-melt.dump"
+    echo 2147483647
+    sed -n '5,$p' "$DATA/lj-melt.dump"
+} >"$WORK/huge-count.dump"
+{
+    sed -n '1p' "$DATA/spc216.gro"
+    echo 2147483647
+    sed -n '3,$p' "$DATA/spc216.gro"
+} >"$WORK/huge-count.gro"
+for huge in "$WORK/huge-count.dump" "$WORK/huge-count.gro"; do
+    for command in "import $huge -o $WORK/out.dat" "make $huge --from auto -o $WORK/out.qz"; do
+        (ulimit -v $MEMORY_KB; $QZTOOL $command -q) 2>"$WORK/err"
+        status=$?
+        if [ "$status" -eq 1 ] && grep -q "frame 1, line .*: the frame announces 2147483647 atoms" "$WORK/err" &&
+            [ -z "$(ls "$WORK"/out.* 2>/dev/null)" ]; then
+            passed=$((passed + 1))
+        else
+            fail "${command%% *} $(basename "$huge"): exit $status"; cat "$WORK/err"
+        fi
+        rm -f "$WORK"/out.*
+    done
+done
+
+# Inputs that are not regular files are refused at once: a FIFO would block
+# in open(), /dev/zero never ends a line, and neither can be read twice.
+mkfifo "$WORK/fifo"
+for input in /dev/zero "$WORK/fifo"; do
+    for command in "import $input -o $WORK/out.dat" "make $input --from lammps -o $WORK/out.qz"; do
+        timeout -k 5 20 $QZTOOL $command -q 2>"$WORK/err"
+        status=$?
+        if [ "$status" -eq 1 ] && grep -qF "\"$input\" is not a regular file" "$WORK/err" &&
+            grep -q "cannot be read twice" "$WORK/err"; then
+            passed=$((passed + 1))
+        else
+            fail "${command%% *} $input: exit $status"; cat "$WORK/err"
         fi
         rm -f "$WORK"/out.*
     done
