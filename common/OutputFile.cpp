@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "common/PrintableText.h"
+#include "common/WritingMark.h"
 
 #include <fmt/format.h>
 
@@ -20,24 +21,6 @@ constexpr std::size_t BufferBytes = std::size_t{1} << 20;
 // A temporary file is flushed to the disk each time this much more was written.
 constexpr std::int64_t FlushEveryBytes = std::int64_t{32} << 20;
 
-// Links are followed to the file they finally name (a link to a link, a
-// relative link, a link to a file not yet made).
-std::string FollowLinks(const std::string& path)
-{
-    namespace fs = std::filesystem;
-    fs::path p = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        std::error_code ec;
-        if (!fs::is_symlink(p, ec))
-            break;
-        const fs::path target = fs::read_symlink(p, ec);
-        if (ec)
-            break;
-        p = target.is_absolute() ? target : p.parent_path() / target;
-    }
-    return p.string();
-}
-
 // Bits a new file gets: 0666 less the process's umask.
 unsigned NewFileMode()
 {
@@ -49,7 +32,7 @@ unsigned NewFileMode()
 } // namespace
 
 OutputFile::OutputFile(const std::string& path)
-    : path_(path), target_(FollowLinks(path)), buffer_(std::make_unique_for_overwrite<char[]>(BufferBytes))
+    : path_(path), target_(WrittenTarget(path)), buffer_(std::make_unique_for_overwrite<char[]>(BufferBytes))
 {
     setp(buffer_.get(), buffer_.get() + BufferBytes);
     struct stat st {};
@@ -67,13 +50,11 @@ OutputFile::OutputFile(const std::string& path)
         throwSystemError("Cannot create the file", errno);
     mode_ = exists ? (st.st_mode & 07777) : NewFileMode();
 
-    const std::filesystem::path target(target_);
-    std::string pattern = fmt::format("{}.{}.XXXXXX",
-                                      target.has_parent_path() ? target.parent_path().string() + "/" : "",
-                                      target.filename().string());
+    std::string pattern = TemporaryPattern(target_);
     fd_ = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd_ < 0)
         throwSystemError("Cannot create the file", errno);
+    MarkBeingWritten(fd_);  // so that a viewer can follow the file by the target's name
     temporary_ = pattern;
     temporaryFd_ = true;
     flusher_ = std::make_unique<BackgroundSync>(fd_);

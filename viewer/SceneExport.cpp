@@ -18,6 +18,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <ostream>
 
 using namespace rv::view;
@@ -68,7 +69,8 @@ std::string ExportPictures(const ExportJob& job, const std::function<std::string
     try {
         for (int k = job.first; k <= job.last; ++k)
             RefuseOutputNamingInput(pathOf(k), job);
-        Trajectory trajectory(job.file);
+        std::optional<Trajectory> opened;
+        Trajectory& trajectory = job.source ? *job.source : opened.emplace(job.file);
         if (job.last > trajectory.sceneCount())
             return fmt::format("{} holds {} complete scenes; scene {} is not among them.", job.file,
                                trajectory.sceneCount(), job.last);
