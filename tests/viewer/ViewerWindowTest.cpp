@@ -1,0 +1,86 @@
+// The viewer's window on a real display (Xvfb): open a file, step through
+// its scenes, pick an atom, show the periodic images, close. The decisions
+// are tested in ViewerSessionTest; this checks that the window wires them.
+#include "qzformat/QZWriter.h"
+#include "tests/support/QZFixtures.h"
+#include "tests/support/TempFiles.h"
+#include "viewer/SceneView.h"
+#include "viewer/ViewerWindow.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QSettings>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTest>
+
+class ViewerWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings().clear();  // the settings an earlier run of this test kept
+    }
+
+    void openStepPickShowImagesAndClose()
+    {
+        // Three scenes of two atoms: a large one at the middle of the
+        // region, a small one off its diagonals.
+        rv::test::TempDir dir;
+        const std::string path = dir.file("two.qz");
+        rv::TQZHeader h = rv::test::MakeHeader(0, 2, 0, 3);
+        h.Vlx1 = h.Vly1 = h.Vlz1 = 0;
+        h.Vlx2 = h.Vly2 = h.Vlz2 = 10;
+        rv::QZWriter writer(path, rv::QZWidth::QZ32);
+        writer.writeHeader(h);
+        writer.writeSizes(std::vector<double>{3.0, 1.0});
+        for (int k = 1; k <= 3; ++k)
+            writer.writeScene(std::vector<rv::TAtomRecord>{{12, 500, 500, 500}, {13, 200, 800, 500}}, {});
+        writer.finish();
+
+        ViewerWindow window;
+        window.resize(900, 700);
+        window.show();
+        window.activateWindow();  // the menus' shortcuts work in the active window
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(window.openFile(QString::fromStdString(path)));
+
+        auto* sceneBox = window.findChild<QSpinBox*>();
+        QCOMPARE(sceneBox->value(), 1);
+        auto* view = window.findChild<SceneView*>();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Right);
+        QCOMPARE(sceneBox->value(), 2);
+        QTest::keyClick(view, Qt::Key_End);
+        QCOMPARE(sceneBox->value(), 3);
+
+        QLabel* selection = nullptr;
+        for (QLabel* label : window.findChildren<QLabel*>())
+            if (label->text().startsWith("Click an atom"))
+                selection = label;
+        QVERIFY(selection);
+        const QPoint middle(view->width() / 2, view->height() / 2);
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, middle);
+        QVERIFY2(selection->text().startsWith("Atom 1,"), qPrintable(selection->text()));
+
+        // With the images on and the view along z, the sphere in front at
+        // the middle is the image above atom 1; it stands for atom 1.
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+        QVERIFY(selection->text().startsWith("Click an atom"));
+        QTest::keyClick(view, Qt::Key_P);
+        QAction* images = nullptr;
+        for (QAction* action : window.findChildren<QAction*>())
+            if (action->text() == "&Periodic Images")
+                images = action;
+        QVERIFY(images && images->isChecked());
+        QTest::keyClick(view, Qt::Key_Z);
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, middle);
+        QVERIFY2(selection->text().startsWith("Atom 1,"), qPrintable(selection->text()));
+
+        QVERIFY(window.close());
+    }
+};
+
+QTEST_MAIN(ViewerWindowTest)
+#include "ViewerWindowTest.moc"
