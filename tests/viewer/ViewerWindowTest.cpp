@@ -1,6 +1,7 @@
 // The viewer's window on a real display (Xvfb): open a file, step through
 // its scenes, pick an atom, show the periodic images, close. The decisions
 // are tested in ViewerSessionTest; this checks that the window wires them.
+#include "common/OutputFile.h"
 #include "qzformat/QZWriter.h"
 #include "tests/support/QZFixtures.h"
 #include "tests/support/TempFiles.h"
@@ -12,6 +13,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTest>
 
 class ViewerWindowTest : public QObject {
@@ -78,6 +80,39 @@ private slots:
         QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, middle);
         QVERIFY2(selection->text().startsWith("Atom 1,"), qPrintable(selection->text()));
 
+        QVERIFY(window.close());
+    }
+
+    // A run writing the name the window was given: its scenes appear as they
+    // reach the disk, and its end is said in the status bar.
+    void followsARunByTheNameItWrites()
+    {
+        rv::test::TempDir dir;
+        const rv::TQZHeader h = rv::test::MakeHeader(3, 40, 20, 3);
+        rv::test::MakeQZFile(dir.file("whole.qz"), rv::QZWidth::QZ32, h);
+        const rv::test::Bytes whole = rv::test::ReadBytes(dir.file("whole.qz"));
+        const auto sceneEnd = [&](int k) {
+            return static_cast<std::streamsize>(rv::FileBytesBeforeScenes(h, rv::QZWidth::QZ32) +
+                                                k * rv::SceneBytes(h, rv::QZWidth::QZ32));
+        };
+        const std::string target = dir.file("out.qz");
+        rv::OutputFile out(target);
+        const auto writeUpTo = [&](std::streamsize from, std::streamsize to) {
+            out.sputn(reinterpret_cast<const char*>(whole.data()) + from, to - from);
+            QVERIFY(out.flushBuffer());
+        };
+        writeUpTo(0, sceneEnd(1));
+
+        ViewerWindow window;
+        window.show();
+        QVERIFY(window.openFile(QString::fromStdString(target)));
+        auto* sceneBox = window.findChild<QSpinBox*>();
+        QCOMPARE(sceneBox->maximum(), 1);
+        writeUpTo(sceneEnd(1), sceneEnd(3));
+        QTRY_COMPARE_WITH_TIMEOUT(sceneBox->maximum(), 3, 5000);
+        out.commit();
+        QTRY_VERIFY_WITH_TIMEOUT(window.statusBar()->currentMessage().contains("has finished"), 5000);
+        QCOMPARE(sceneBox->maximum(), 3);
         QVERIFY(window.close());
     }
 };
