@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "common/PrintableText.h"
+#include "common/WritingMark.h"
 
 #include <fmt/format.h>
 
@@ -17,23 +18,6 @@ namespace {
 
 constexpr std::size_t BufferBytes = std::size_t{1} << 20;
 
-// Links are followed to the file they finally name (a link to a link, a
-// relative link, a link to a file not yet made).
-std::string FollowLinks(const std::string& path)
-{
-    namespace fs = std::filesystem;
-    fs::path p = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        std::error_code ec;
-        if (!fs::is_symlink(p, ec))
-            break;
-        const fs::path target = fs::read_symlink(p, ec);
-        if (ec)
-            break;
-        p = target.is_absolute() ? target : p.parent_path() / target;
-    }
-    return p.string();
-}
 
 // Bits a new file gets: 0666 less the process's umask.
 unsigned NewFileMode()
@@ -46,7 +30,7 @@ unsigned NewFileMode()
 } // namespace
 
 OutputFile::OutputFile(const std::string& path, const GrowingFlush& growing)
-    : path_(path), target_(FollowLinks(path)), buffer_(std::make_unique_for_overwrite<char[]>(BufferBytes)),
+    : path_(path), target_(WrittenTarget(path)), buffer_(std::make_unique_for_overwrite<char[]>(BufferBytes)),
       flushEveryBytes_(growing.everyBytes)
 {
     setp(buffer_.get(), buffer_.get() + BufferBytes);
@@ -65,13 +49,11 @@ OutputFile::OutputFile(const std::string& path, const GrowingFlush& growing)
         throwSystemError("Cannot create the file", errno);
     mode_ = exists ? (st.st_mode & 07777) : NewFileMode();
 
-    const std::filesystem::path target(target_);
-    std::string pattern = fmt::format("{}.{}.XXXXXX",
-                                      target.has_parent_path() ? target.parent_path().string() + "/" : "",
-                                      target.filename().string());
+    std::string pattern = TemporaryPattern(target_);
     fd_ = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd_ < 0)
         throwSystemError("Cannot create the file", errno);
+    MarkBeingWritten(fd_);  // so that a viewer can follow the file by the target's name
     temporary_ = pattern;
     temporaryFd_ = true;
     flusher_ = growing.flush ? std::make_unique<BackgroundSync>(fd_, growing.flush)

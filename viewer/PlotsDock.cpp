@@ -59,13 +59,15 @@ PlotsDock::PlotsDock(QWidget* parent) : QDockWidget("Plots", parent)
     connect(cancelButton_, &QPushButton::clicked, this, &PlotsDock::cancel);
 }
 
+void PlotsDock::WaitForThread::operator()(QThread* thread) const
+{
+    thread->wait();
+    delete thread;
+}
+
 PlotsDock::~PlotsDock()
 {
-    if (worker_) {
-        stop_ = true;
-        worker_->wait();
-        delete worker_;
-    }
+    stop_ = true;
 }
 
 QString PlotsDock::cacheKey() const
@@ -100,7 +102,7 @@ void PlotsDock::start()
     progress_->setValue(0);
     status_->setText("Counting...");
     const std::string path = path_.toStdString();
-    worker_ = QThread::create([this, path] {
+    worker_.reset(QThread::create([this, path] {
         auto series = std::make_shared<StatsSeries>();
         QString error;
         bool completed = false;
@@ -123,7 +125,7 @@ void PlotsDock::start()
         }
         QMetaObject::invokeMethod(
             this, [this, series, completed, error] { finished(series, !completed, error); }, Qt::QueuedConnection);
-    });
+    }));
     worker_->start(QThread::LowPriority);
 }
 
@@ -132,9 +134,7 @@ void PlotsDock::cancel()
     if (!worker_)
         return;
     stop_ = true;
-    worker_->wait();
-    delete worker_;
-    worker_ = nullptr;
+    worker_.reset();
     computeButton_->setEnabled(true);
     cancelButton_->setEnabled(false);
     status_->setText("Cancelled.");
@@ -144,9 +144,7 @@ void PlotsDock::finished(std::shared_ptr<const StatsSeries> series, bool stopped
 {
     if (!worker_)
         return;  // cancelled meanwhile: this result is of no use
-    worker_->wait();
-    delete worker_;
-    worker_ = nullptr;
+    worker_.reset();
     computeButton_->setEnabled(true);
     cancelButton_->setEnabled(false);
     if (!error.isEmpty()) {

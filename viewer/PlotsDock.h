@@ -43,8 +43,12 @@ private:
     QString path_;
     rv::view::Palette palette_;
     QHash<QString, std::shared_ptr<const rv::view::StatsSeries>> cache_;
-    QThread* worker_ = nullptr;
+    // The counting thread, told to stop by stop_ and waited for before it is let go.
+    struct WaitForThread {
+        void operator()(QThread* thread) const;
+    };
     std::atomic<bool> stop_{false};
+    std::unique_ptr<QThread, WaitForThread> worker_;  // after stop_: ends before it
     std::shared_ptr<const rv::view::StatsSeries> shown_;
 
     QChartView* bondsView_ = nullptr;

@@ -1,33 +1,55 @@
 #include "viewer/RenderCommand.h"
 
-#include "qzformat/QZSceneFile.h"
+#include "common/PrintableText.h"
 #include "viewer/SceneExport.h"
+#include "viewer/core/LiveTrajectory.h"
 #include "viewer/core/Movie.h"
 #include "viewer/core/SceneGeometry.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 using namespace rv::view;
+
+namespace {
+
+// A file still being written is waited for as long as its scenes keep
+// coming; a run that wrote no new scene for this long is given up on.
+constexpr auto Patience = std::chrono::seconds(60);
+
+} // namespace
 
 int RunRender(const ViewerOptions& o)
 {
     ExportJob job;
     job.file = o.file;
-    int sceneCount = 0;
+    std::unique_ptr<LiveTrajectory> live;
     try {
         if (!o.palette.empty())
             job.palette.load(o.palette);
-        const rv::QZSceneFile file(o.file);
-        sceneCount = file.completeScenes();
-        const Region region = RegionOf(file.header());
-        // With the images the picture frames all 27 boxes.
-        job.camera.fit(o.images ? Region{region.low - region.size(), region.high + region.size()} : region);
+        live = std::make_unique<LiveTrajectory>(o.file);
+        // A run still writing the file: the scenes asked for are drawn once on disk.
+        const int last = o.scenes ? o.scenes->second : o.scene.value_or(1);
+        if (!WaitForScene(*live, last, Patience) && live->written()) {
+            std::fprintf(stderr, "qzview: Scene %d of %s has not reached the disk: no new scene came for %d seconds.\n",
+                         last, rv::QuotedPath(o.file).c_str(), int(Patience.count()));
+            return ExitFailed;
+        }
+        if (!live->trajectory())
+            throw std::runtime_error(live->note());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "qzview: %s\n", e.what());
         return ExitFailed;
     }
+    Trajectory& trajectory = *live->trajectory();
+    job.source = &trajectory;
+    const Region region = RegionOf(trajectory.header());
+    // With the images the picture frames all 27 boxes.
+    job.camera.fit(o.images ? Region{region.low - region.size(), region.high + region.size()} : region);
     job.camera.viewAlong(o.view.value_or(ViewAxis::Iso));
     job.camera.setOrthographic(o.orthographic);
     job.settings = {.atomScale = o.atomScale, .showBonds = o.showBonds, .showBox = o.showBox, .hiddenCodes = {},
@@ -38,7 +60,7 @@ int RunRender(const ViewerOptions& o)
     std::tie(job.first, job.last) = o.scenes ? *o.scenes : std::pair{o.scene.value_or(1), o.scene.value_or(1)};
     // A movie of no range given has every complete scene.
     if (IsMoviePath(o.renderPath) && !o.scenes && !o.scene)
-        std::tie(job.first, job.last) = std::pair{1, std::max(sceneCount, 1)};
+        std::tie(job.first, job.last) = std::pair{1, std::max(trajectory.sceneCount(), 1)};
     std::string error;
     if (IsMoviePath(o.renderPath))
         error = ExportMovie(job, o.fps, o.renderPath, {});

@@ -1,10 +1,15 @@
 #include "viewer/SceneExport.h"
 
+#include "common/Errors.h"
+#include "common/OutputFile.h"
+#include "common/PrintableText.h"
+#include "runframe/RunFrame.h"
 #include "viewer/OffscreenRender.h"
 #include "viewer/core/Movie.h"
 #include "viewer/core/Trajectory.h"
 #include "viewer/core/ViewerOptions.h"
 
+#include <QBuffer>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -12,6 +17,9 @@
 #include <fmt/format.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <ostream>
 
 using namespace rv::view;
 
@@ -23,13 +31,46 @@ std::string Ffmpeg()
     return FindOnPath("ffmpeg", path ? path : "").value_or("");
 }
 
+// Pictures and movies are outputs like any other: one that is the QZ file
+// on disk (the same name, a link, a hard link) is refused before anything
+// is drawn.
+void RefuseOutputNamingInput(const std::string& output, const ExportJob& job)
+{
+    rv::RefuseOutputNamingInput(output, {&job.file});
+}
+
+// Puts what `write` writes in place at `path` by the rule of every output:
+// written beside it under a temporary name, renamed over it when whole.
+void WriteOutput(const std::string& path, const std::function<void(std::ostream&)>& write)
+{
+    rv::OutputFile file(path);
+    std::ostream out(&file);
+    write(out);
+    if (!file.flushBuffer())
+        throw rv::FileError(file.failureMessage());
+    file.commit();
+}
+
+void WritePicture(const QImage& image, const std::string& path)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        throw rv::FileError(fmt::format("The picture {} cannot be made.", rv::QuotedPath(path)));
+    WriteOutput(path, [&](std::ostream& out) { out.write(bytes.constData(), bytes.size()); });
+}
+
 } // namespace
 
 std::string ExportPictures(const ExportJob& job, const std::function<std::string(int)>& pathOf,
                            const ExportProgress& progress)
 {
     try {
-        Trajectory trajectory(job.file);
+        for (int k = job.first; k <= job.last; ++k)
+            RefuseOutputNamingInput(pathOf(k), job);
+        std::optional<Trajectory> opened;
+        Trajectory& trajectory = job.source ? *job.source : opened.emplace(job.file);
         if (job.last > trajectory.sceneCount())
             return fmt::format("{} holds {} complete scenes; scene {} is not among them.", job.file,
                                trajectory.sceneCount(), job.last);
@@ -40,9 +81,7 @@ std::string ExportPictures(const ExportJob& job, const std::function<std::string
         for (int k = job.first; k <= job.last; ++k) {
             trajectory.show(k);
             render.setDrawList(trajectory.drawList(job.palette, job.settings));
-            const std::string path = pathOf(k);
-            if (!render.draw(job.camera, job.lightBackground).save(QString::fromStdString(path), "PNG"))
-                return fmt::format("The picture {} cannot be written.", path);
+            WritePicture(render.draw(job.camera, job.lightBackground), pathOf(k));
             if (progress && !progress(k - job.first + 1, total))
                 return "Stopped.";
         }
@@ -59,6 +98,11 @@ std::string MovieUnavailableReason()
 
 std::string ExportMovie(const ExportJob& job, double fps, const std::string& out, const ExportProgress& progress)
 {
+    try {
+        RefuseOutputNamingInput(out, job);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
     const std::string ffmpeg = Ffmpeg();
     if (ffmpeg.empty())
         return MovieUnavailableReason();
@@ -70,12 +114,22 @@ std::string ExportMovie(const ExportJob& job, double fps, const std::string& out
     if (!error.empty())
         return error;
     QStringList arguments;
-    for (const std::string& a : FfmpegArguments(pattern, job.first, fps, out))
+    // ffmpeg makes the movie beside the pictures; it is then put in place.
+    const std::string made = frames.filePath("movie.mp4").toStdString();
+    for (const std::string& a : FfmpegArguments(pattern, job.first, fps, made))
         arguments << QString::fromStdString(a);
     QProcess process;
     process.start(QString::fromStdString(ffmpeg), arguments);
     if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return fmt::format("ffmpeg could not make {}: {}", out,
+        return fmt::format("ffmpeg could not make {}: {}", rv::QuotedPath(out),
                            QString::fromLocal8Bit(process.readAllStandardError()).trimmed().toStdString());
+    try {
+        std::ifstream movie(made, std::ios::binary);
+        if (!movie)
+            return fmt::format("ffmpeg made no movie for {}.", rv::QuotedPath(out));
+        WriteOutput(out, [&](std::ostream& to) { to << movie.rdbuf(); });
+    } catch (const std::exception& e) {
+        return e.what();
+    }
     return {};
 }

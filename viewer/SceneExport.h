@@ -9,8 +9,15 @@
 #include <functional>
 #include <string>
 
+namespace rv::view {
+class Trajectory;
+}
+
 struct ExportJob {
     std::string file;  // the QZ file
+    // Where the scenes are read when set (a file still being written, which
+    // may be renamed meanwhile); else `file` is opened.
+    rv::view::Trajectory* source = nullptr;
     rv::view::Camera camera;
     rv::view::DrawSettings settings;
     rv::view::Palette palette;

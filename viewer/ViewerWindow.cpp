@@ -3,7 +3,6 @@
 #include "viewer/ExportMenu.h"
 #include "viewer/PlotsDock.h"
 #include "viewer/SceneView.h"
-#include "viewer/core/AtomDescription.h"
 #include "viewer/core/SceneGeometry.h"
 #include "viewer/core/SceneStats.h"
 
@@ -36,7 +35,6 @@ using namespace rv::view;
 
 namespace {
 
-constexpr int MaxRecentFiles = 8;
 const char* const Title = "QZ Viewer";
 
 QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
@@ -80,8 +78,8 @@ ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent)
         settings_.hiddenCodes.set(static_cast<std::size_t>(item->data(Qt::UserRole).toInt()),
                                   item->checkState() != Qt::Checked);
         // Not redraw(): that rebuilds this list while it reports the change.
-        if (trajectory_)
-            view_->setDrawList(trajectory_->drawList(palette_, settings_));
+        if (session_.trajectory())
+            view_->setDrawList(session_.trajectory()->drawList(palette_, settings_));
     });
     plots_ = new PlotsDock(this);
     addDockWidget(Qt::RightDockWidgetArea, plots_);
@@ -123,7 +121,7 @@ void ViewerWindow::buildSceneBar()
     };
     button(QStyle::SP_MediaSkipBackward, "First scene (Home)", [this] { showScene(1); });
     playButton_ = button(QStyle::SP_MediaPlay, "Play / pause (Space)", [this] { setPlaying(!playTimer_.isActive()); });
-    button(QStyle::SP_MediaSkipForward, "Last scene (End)", [this] { showScene(trajectory_ ? trajectory_->sceneCount() : 1); });
+    button(QStyle::SP_MediaSkipForward, "Last scene (End)", [this] { showScene(session_.trajectory() ? session_.trajectory()->sceneCount() : 1); });
     slider_ = new QSlider(Qt::Horizontal, bar);
     slider_->setMinimum(1);
     slider_->setMaximum(1);
@@ -173,18 +171,18 @@ void ViewerWindow::buildMenus()
     });
     new ExportMenu(file, this, [this] {
         ExportJob job;
-        if (!trajectory_)
+        if (!session_.trajectory())
             return job;
-        job.file = trajectory_->file().path();
+        job.file = session_.trajectory()->file().path();
         job.camera = view_->camera();
         job.settings = settings_;
         job.palette = palette_;
         job.lightBackground = lightAction_->isChecked();
         job.width = view_->width();
         job.height = view_->height();
-        job.first = job.last = std::max(trajectory_->scene(), 1);
+        job.first = job.last = std::max(session_.trajectory()->scene(), 1);
         return job;
-    }, [this] { return trajectory_ ? trajectory_->sceneCount() : 0; });
+    }, [this] { return session_.trajectory() ? session_.trajectory()->sceneCount() : 0; });
     file->addSeparator();
     file->addAction("&Quit", QKeySequence::Quit, this, &QWidget::close);
 
@@ -250,7 +248,7 @@ void ViewerWindow::buildMenus()
     scenes->addAction("P&revious", QKeySequence(Qt::Key_Left), this, [this] { step(-1); });
     scenes->addAction("&First", QKeySequence(Qt::Key_Home), this, [this] { showScene(1); });
     scenes->addAction("&Last", QKeySequence(Qt::Key_End), this,
-                      [this] { showScene(trajectory_ ? trajectory_->sceneCount() : 1); });
+                      [this] { showScene(session_.trajectory() ? session_.trajectory()->sceneCount() : 1); });
     followAction_ = scenes->addAction("Follow &Newest Scene");
     followAction_->setShortcut(QKeySequence(Qt::Key_N));
     followAction_->setCheckable(true);
@@ -265,28 +263,31 @@ bool ViewerWindow::openFile(const QString& path, int scene)
 {
     setPlaying(false);
     try {
-        trajectory_ = std::make_unique<Trajectory>(path.toStdString());
+        session_.open(path.toStdString(), scene);
     } catch (const std::exception& e) {
         QMessageBox::warning(this, Title, QString::fromStdString(e.what()));
         return false;
     }
     setWindowTitle(QString("%1 - %2").arg(QFileInfo(path).fileName(), Title));
     rememberRecent(QFileInfo(path).absoluteFilePath());
-    watch(path);
-    plots_->setFile(path);
-    selected_ = second_ = -1;
     settings_.hiddenCodes.reset();
-    updateSceneRange();
-    const rv::TQZHeader& h = trajectory_->header();
-    if (!trajectory_->file().complete())
-        statusBar()->showMessage(QString("Incomplete file: %1 of the %2 scenes its header announces are there.")
-                                     .arg(trajectory_->sceneCount())
-                                     .arg(h.NScene));
-    else
-        statusBar()->showMessage(QString("%1 scenes, %2 atoms, %3 bond records")
-                                     .arg(h.NScene)
-                                     .arg(rv::AtomsPerScene(h))
-                                     .arg(h.NBond));
+    takeFileReadNow();
+    followTimer_.start();
+    const Trajectory* shown = session_.trajectory();
+    if (!shown || session_.live()->written()) {
+        statusBar()->showMessage(QString::fromStdString(session_.live()->note()));
+    } else {
+        const rv::TQZHeader& h = shown->header();
+        if (!shown->file().complete())
+            statusBar()->showMessage(QString("Incomplete file: %1 of the %2 scenes its header announces are there.")
+                                         .arg(shown->sceneCount())
+                                         .arg(h.NScene));
+        else
+            statusBar()->showMessage(QString("%1 scenes, %2 atoms, %3 bond records")
+                                         .arg(h.NScene)
+                                         .arg(rv::AtomsPerScene(h))
+                                         .arg(h.NBond));
+    }
     resetView();
     showScene(scene);
     redraw();
@@ -317,17 +318,17 @@ void ViewerWindow::applyOptions(const ViewerOptions& o)
 
 void ViewerWindow::showScene(int k)
 {
-    if (!trajectory_ || trajectory_->sceneCount() == 0)
+    if (!session_.trajectory() || session_.trajectory()->sceneCount() == 0)
         return;
-    const int before = trajectory_->scene();
+    const int before = session_.trajectory()->scene();
     try {
-        trajectory_->show(k);
+        session_.trajectory()->show(k);
     } catch (const std::exception& e) {
         setPlaying(false);
         statusBar()->showMessage(QString::fromStdString(e.what()));
         return;
     }
-    const int shown = trajectory_->scene();
+    const int shown = session_.trajectory()->scene();
     slider_->blockSignals(true);
     sceneBox_->blockSignals(true);
     slider_->setValue(shown);
@@ -336,15 +337,15 @@ void ViewerWindow::showScene(int k)
     sceneBox_->blockSignals(false);
     timeLabel_->setText(QString(" scene %1 / %2, t = %3 ps")
                             .arg(shown)
-                            .arg(trajectory_->header().NScene)
-                            .arg(trajectory_->time(), 0, 'g', 8));
+                            .arg(session_.trajectory()->header().NScene)
+                            .arg(session_.trajectory()->time(), 0, 'g', 8));
     if (shown != before)
         redraw();
 }
 
 void ViewerWindow::updateSceneRange()
 {
-    const int count = std::max(trajectory_->sceneCount(), 1);
+    const int count = session_.trajectory() ? std::max(session_.trajectory()->sceneCount(), 1) : 1;
     for (QWidget* w : {static_cast<QWidget*>(slider_), static_cast<QWidget*>(sceneBox_)})
         w->blockSignals(true);
     slider_->setRange(1, count);
@@ -353,83 +354,67 @@ void ViewerWindow::updateSceneRange()
         w->blockSignals(false);
 }
 
-void ViewerWindow::watch(const QString& path)
+void ViewerWindow::takeFileReadNow()
 {
+    const QString reading = QString::fromStdString(session_.live()->reading());
     if (!watcher_.files().isEmpty())
         watcher_.removePaths(watcher_.files());
-    watcher_.addPath(path);
-    followTimer_.start();
+    if (!reading.isEmpty())
+        watcher_.addPath(reading);
+    plots_->setFile(reading);
+    updateSceneRange();
 }
 
 void ViewerWindow::followFile()
 {
-    if (!trajectory_)
+    if (!session_.live())
         return;
-    const QString path = QString::fromStdString(trajectory_->file().path());
     // A file replaced by another is no longer watched: watch the new one.
-    if (!watcher_.files().contains(path))
-        watcher_.addPath(path);
-    Trajectory::Change change = Trajectory::Change::None;
+    const QString reading = QString::fromStdString(session_.live()->reading());
+    if (!reading.isEmpty() && !watcher_.files().contains(reading))
+        watcher_.addPath(reading);
+    using Change = LiveTrajectory::Change;
+    Change change = Change::None;
     try {
-        change = trajectory_->follow();
+        change = session_.follow();
     } catch (const std::exception& e) {
         statusBar()->showMessage(QString("Waiting for the file: %1").arg(QString::fromStdString(e.what())));
         return;
     }
-    if (change == Trajectory::Change::None)
+    if (change == Change::None)
         return;
-    updateSceneRange();
-    if (change == Trajectory::Change::Reopened) {
-        selected_ = second_ = -1;
-        statusBar()->showMessage("The file was replaced or shortened and has been opened again.", 5000);
-        plots_->setFile(path);
-        resetView();
+    if (change == Change::Grew) {
+        updateSceneRange();
+    } else {
+        // A run's end stays said; another file opened is said for a while.
+        statusBar()->showMessage(QString::fromStdString(session_.live()->note()), change == Change::Opened ? 5000 : 0);
+        takeFileReadNow();
+        if (change != Change::Finished)
+            resetView();
         redraw();
     }
-    if (followAction_->isChecked())
-        showScene(trajectory_->sceneCount());
-    else
-        showScene(trajectory_->scene());
+    if (const Trajectory* shown = session_.trajectory())
+        showScene(followAction_->isChecked() ? shown->sceneCount() : shown->scene());
 }
 
 void ViewerWindow::pick(QPointF pos, bool extend)
 {
-    if (!trajectory_ || trajectory_->scene() == 0)
-        return;
-    const auto atomCount = static_cast<std::int64_t>(trajectory_->atoms().size());
-    std::int64_t atom = view_->atomAt(pos);
-    if (atom >= atomCount)
-        atom %= atomCount;  // a periodic image stands for its atom
-    if (extend && selected_ >= 0 && atom >= 0 && atom != selected_) {
-        second_ = atom;
-    } else {
-        selected_ = atom;
-        second_ = -1;
-    }
+    session_.pick(view_->atomAt(pos), extend);
     updateSelection();
 }
 
 void ViewerWindow::updateSelection()
 {
-    const auto atoms = trajectory_ ? trajectory_->atoms() : std::span<const rv::TAtomRecord>{};
-    const auto count = static_cast<std::int64_t>(atoms.size());
-    if (selected_ < 0 || selected_ >= count) {
-        selectionLabel_->setText(selected_ < 0 && trajectory_ ? "Click an atom to see what it is; Ctrl + click a second for the distance." : "");
-        selectionLabel_->setToolTip({});
-        return;
-    }
-    std::string text = DescribeAtom(trajectory_->header(), atoms, trajectory_->bonds(), selected_);
-    if (second_ >= 0 && second_ < count)
-        text = DescribeDistance(trajectory_->header(), atoms, selected_, second_) + ". " + text;
-    selectionLabel_->setText(QString::fromStdString(text));
-    selectionLabel_->setToolTip(QString::fromStdString(text));
+    const QString text = QString::fromStdString(session_.selectionText());
+    selectionLabel_->setText(text);
+    selectionLabel_->setToolTip(session_.selection().first >= 0 ? text : QString());
 }
 
 void ViewerWindow::updateFilter()
 {
     filter_->blockSignals(true);
     filter_->clear();
-    for (const CodeCount& c : CodesPresent(StatsOf(trajectory_->atoms(), trajectory_->bonds()))) {
+    for (const CodeCount& c : CodesPresent(StatsOf(session_.trajectory()->atoms(), session_.trajectory()->bonds()))) {
         auto* item = new QListWidgetItem(Swatch(palette_.atom(c.code)),
                                          QString("%1 (%2)").arg(QString::fromStdString(AtomCodeMeaning(c.code))).arg(c.count));
         item->setData(Qt::UserRole, int(c.code));
@@ -442,9 +427,14 @@ void ViewerWindow::updateFilter()
 
 void ViewerWindow::redraw()
 {
-    if (!trajectory_)
+    if (!session_.trajectory()) {
+        view_->setDrawList({});
+        legend_->clear();
+        filter_->clear();
+        updateSelection();
         return;
-    view_->setDrawList(trajectory_->drawList(palette_, settings_));
+    }
+    view_->setDrawList(session_.trajectory()->drawList(palette_, settings_));
     plots_->setPalette(palette_);
     updateLegend();
     updateFilter();
@@ -454,31 +444,23 @@ void ViewerWindow::redraw()
 void ViewerWindow::updateLegend()
 {
     legend_->clear();
-    for (const LegendEntry& e : trajectory_->legend(palette_))
+    for (const LegendEntry& e : session_.trajectory()->legend(palette_))
         legend_->addItem(new QListWidgetItem(Swatch(e.colour), QString::fromStdString(e.text)));
 }
 
 void ViewerWindow::step(int delta)
 {
-    if (trajectory_)
-        showScene(trajectory_->scene() + delta);
+    if (session_.trajectory())
+        showScene(session_.trajectory()->scene() + delta);
 }
 
 void ViewerWindow::tick()
 {
-    if (!trajectory_)
+    const std::optional<int> next = session_.playStep(loopBox_->isChecked());
+    if (!next)
         return setPlaying(false);
-    if (trajectory_->scene() < trajectory_->sceneCount())
-        return step(1);
-    // At the end: a file still being written may have grown.
-    if (trajectory_->refresh()) {
-        updateSceneRange();
-        return step(1);
-    }
-    if (loopBox_->isChecked())
-        showScene(1);
-    else
-        setPlaying(false);
+    updateSceneRange();
+    showScene(*next);
 }
 
 void ViewerWindow::setPlaying(bool on)
@@ -492,8 +474,8 @@ void ViewerWindow::setPlaying(bool on)
 
 void ViewerWindow::resetView()
 {
-    if (trajectory_)
-        view_->camera().fit(RegionOf(trajectory_->header()));
+    if (session_.trajectory())
+        view_->camera().fit(RegionOf(session_.trajectory()->header()));
     view_->camera().viewAlong(ViewAxis::Iso);
     view_->cameraChanged();
 }
@@ -515,12 +497,13 @@ void ViewerWindow::loadPalette(const QString& path)
 void ViewerWindow::rememberRecent(const QString& path)
 {
     QSettings settings;
-    QStringList files = settings.value("recentFiles").toStringList();
-    files.removeAll(path);
-    files.prepend(path);
-    while (files.size() > MaxRecentFiles)
-        files.removeLast();
-    settings.setValue("recentFiles", files);
+    std::vector<std::string> files;
+    for (const QString& file : settings.value("recentFiles").toStringList())
+        files.push_back(file.toStdString());
+    QStringList kept;
+    for (const std::string& file : WithRecentFile(std::move(files), path.toStdString()))
+        kept << QString::fromStdString(file);
+    settings.setValue("recentFiles", kept);
     fillRecentMenu();
 }
 

@@ -6,7 +6,7 @@
 // in QSettings.
 #include "viewer/core/DrawList.h"
 #include "viewer/core/Palette.h"
-#include "viewer/core/Trajectory.h"
+#include "viewer/core/ViewerSession.h"
 #include "viewer/core/ViewerOptions.h"
 
 #include <QFileSystemWatcher>
@@ -53,7 +53,7 @@ private:
     void pick(QPointF pos, bool extend);
     void updateSelection();
     void followFile();
-    void watch(const QString& path);
+    void takeFileReadNow();
     void updateSceneRange();
     void step(int delta);
     void tick();
@@ -66,7 +66,7 @@ private:
     void saveSettings() const;
 
     SceneView* view_ = nullptr;
-    std::unique_ptr<rv::view::Trajectory> trajectory_;
+    rv::view::ViewerSession session_;
     rv::view::Palette palette_;
     QString palettePath_;
     rv::view::DrawSettings settings_;
@@ -96,6 +96,4 @@ private:
     // looked at every second besides (network disks tell nothing).
     QFileSystemWatcher watcher_;
     QTimer followTimer_;
-    std::int64_t selected_ = -1;  // atoms from 0, kept from scene to scene
-    std::int64_t second_ = -1;
 };

@@ -45,6 +45,20 @@ protected:
         writer.finish();
     }
 
+    // Scenes 1..n, the one atom moving along x.
+    static void writeScenes(const std::string& path, int n)
+    {
+        TQZHeader h = test::MakeHeader(0, 1, 0, n);
+        h.Vlx1 = h.Vly1 = h.Vlz1 = 0;
+        h.Vlx2 = h.Vly2 = h.Vlz2 = 10;
+        QZWriter writer(path, QZWidth::QZ32);
+        writer.writeHeader(h);
+        writer.writeSizes(std::vector<double>{1.0});
+        for (int k = 1; k <= n; ++k)
+            writer.writeScene(std::vector<TAtomRecord>{{12, 200 * k - 100, 500, 500}}, {});
+        writer.finish();
+    }
+
     static int run(const std::string& arguments)
     {
         const int status = std::system((std::string(QZVIEW) + " " + arguments + " 2>/dev/null").c_str());
@@ -186,23 +200,20 @@ done
 echo movie > "$1"
 )sh";
 
-TEST_F(Render, MovieHandsFfmpegOnePictureAScene)
-{
-    // Scenes 1-5, the atom moving along x.
-    TQZHeader h = test::MakeHeader(0, 1, 0, 5);
-    h.Vlx1 = h.Vly1 = h.Vlz1 = 0;
-    h.Vlx2 = h.Vly2 = h.Vlz2 = 10;
+class RenderWithStubFfmpeg : public Render {
+protected:
+    void installStubFfmpeg()
     {
-        QZWriter writer(qz, QZWidth::QZ32);
-        writer.writeHeader(h);
-        writer.writeSizes(std::vector<double>{1.0});
-        for (int k = 1; k <= 5; ++k)
-            writer.writeScene(std::vector<TAtomRecord>{{12, 200 * k - 100, 500, 500}}, {});
-        writer.finish();
+        std::filesystem::create_directories(dir.file("bin"));
+        test::WriteText(dir.file("bin/ffmpeg"), StubFfmpeg);
+        std::filesystem::permissions(dir.file("bin/ffmpeg"), std::filesystem::perms::owner_all);
     }
-    std::filesystem::create_directories(dir.file("bin"));
-    test::WriteText(dir.file("bin/ffmpeg"), StubFfmpeg);
-    std::filesystem::permissions(dir.file("bin/ffmpeg"), std::filesystem::perms::owner_all);
+};
+
+TEST_F(RenderWithStubFfmpeg, MovieHandsFfmpegOnePictureAScene)
+{
+    writeScenes(qz, 5);
+    installStubFfmpeg();
     const std::string movie = dir.file("movie.mp4");
     const std::string command = "PATH=" + dir.file("bin") + ":/usr/bin:/bin " + QZVIEW + " " + qz + " --render " + movie +
                                 " --scenes 2-4 --fps 12.5 --size 120x80 --view z";
@@ -244,6 +255,60 @@ TEST_F(Render, MovieWithoutFfmpegIsRefusedWithTheReason)
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_NE(test::ReadText(dir.file("err.txt")).find("ffmpeg, which is not on PATH"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir.file("movie.mp4")));
+}
+
+// An output that is the QZ file on disk, under any name, is refused before
+// anything is drawn: the QZ file keeps its bytes and no picture is made.
+TEST_F(RenderWithStubFfmpeg, OutputThatIsTheInputIsRefused)
+{
+    namespace fs = std::filesystem;
+    installStubFfmpeg();
+    const std::string input = dir.file("v_0002.qz");
+    writeScenes(input, 3);
+    const std::string bytes = test::ReadText(input);
+    fs::create_symlink("v_0002.qz", dir.file("vlink.png"));
+    fs::create_symlink("vlink.png", dir.file("vlink2.png"));
+    fs::create_hard_link(input, dir.file("vhard.png"));
+    fs::create_symlink("v_0002.qz", dir.file("vlink.mp4"));
+    struct {
+        const char* what;
+        std::string output;
+        const char* scenes;
+    } const cases[] = {
+        {"the same name", input, "--scene 1"},
+        {"another spelling", dir.file("./v_0002.qz"), "--scene 1"},
+        {"a symbolic link", dir.file("vlink.png"), "--scene 1"},
+        {"a link to a link", dir.file("vlink2.png"), "--scene 1"},
+        {"a hard link", dir.file("vhard.png"), "--scene 1"},
+        {"a later name of a %04d sequence", dir.file("v_%04d.qz"), "--scenes 1-3"},
+        {"a later name of a numbered sequence", dir.file("v.qz"), "--scenes 1-3"},
+        {"a movie", dir.file("vlink.mp4"), "--scenes 1-3"},
+    };
+    for (const auto& c : cases) {
+        const std::string command = "PATH=" + dir.file("bin") + ":/usr/bin:/bin " + QZVIEW + " " + input +
+                                    " --render " + c.output + " " + c.scenes + " --size 40x30 2>" + dir.file("err.txt");
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(WEXITSTATUS(status), 1) << c.what;
+        EXPECT_NE(test::ReadText(dir.file("err.txt")).find("cannot be its output"), std::string::npos) << c.what;
+        EXPECT_EQ(test::ReadText(input), bytes) << c.what;
+        EXPECT_FALSE(fs::exists(dir.file("v_0001.qz"))) << c.what;
+    }
+}
+
+// A picture is put in place whole under its name: a picture that was there
+// is replaced, not written into (its hard link keeps the old bytes), and no
+// temporary file stays behind.
+TEST_F(Render, PictureReplacesAnOlderFileByItsName)
+{
+    namespace fs = std::filesystem;
+    write({{12, 5, 5, 5}}, {1.0});
+    test::WriteText(png, "older picture");
+    fs::create_hard_link(png, dir.file("older.png"));
+    EXPECT_EQ(run(qz + " --render " + png + " --size 40x30"), 0);
+    EXPECT_EQ(QImage(QString::fromStdString(png)).size(), QSize(40, 30));
+    EXPECT_EQ(test::ReadText(dir.file("older.png")), "older picture");
+    for (const auto& entry : fs::directory_iterator(dir.file("")))
+        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
 }
 
 } // namespace

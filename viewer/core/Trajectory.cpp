@@ -67,6 +67,12 @@ Trajectory::Change Trajectory::follow()
     return Change::Reopened;
 }
 
+bool Trajectory::reads(const std::string& path) const
+{
+    const Identity other = IdentityOf(path);
+    return other.inode != 0 && other.device == identity_.device && other.inode == identity_.inode;
+}
+
 DrawList Trajectory::drawList(const Palette& palette, const DrawSettings& settings) const
 {
     return BuildDrawList(header(), file_->sizes(), atoms_, bonds_, palette, settings);

@@ -37,6 +37,10 @@ public:
     enum class Change { None, Grew, Reopened };
     Change follow();
 
+    // True when the file at `path` is the one read here (the same file on
+    // disk, whatever its name is now).
+    bool reads(const std::string& path) const;
+
     std::span<const TAtomRecord> atoms() const { return atoms_; }
     std::span<const TBondRecord> bonds() const { return bonds_; }
 

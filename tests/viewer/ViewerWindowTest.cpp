@@ -1,0 +1,121 @@
+// The viewer's window on a real display (Xvfb): open a file, step through
+// its scenes, pick an atom, show the periodic images, close. The decisions
+// are tested in ViewerSessionTest; this checks that the window wires them.
+#include "common/OutputFile.h"
+#include "qzformat/QZWriter.h"
+#include "tests/support/QZFixtures.h"
+#include "tests/support/TempFiles.h"
+#include "viewer/SceneView.h"
+#include "viewer/ViewerWindow.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QSettings>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTest>
+
+class ViewerWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings().clear();  // the settings an earlier run of this test kept
+    }
+
+    void openStepPickShowImagesAndClose()
+    {
+        // Three scenes of two atoms: a large one at the middle of the
+        // region, a small one off its diagonals.
+        rv::test::TempDir dir;
+        const std::string path = dir.file("two.qz");
+        rv::TQZHeader h = rv::test::MakeHeader(0, 2, 0, 3);
+        h.Vlx1 = h.Vly1 = h.Vlz1 = 0;
+        h.Vlx2 = h.Vly2 = h.Vlz2 = 10;
+        rv::QZWriter writer(path, rv::QZWidth::QZ32);
+        writer.writeHeader(h);
+        writer.writeSizes(std::vector<double>{3.0, 1.0});
+        for (int k = 1; k <= 3; ++k)
+            writer.writeScene(std::vector<rv::TAtomRecord>{{12, 500, 500, 500}, {13, 200, 800, 500}}, {});
+        writer.finish();
+
+        ViewerWindow window;
+        window.resize(900, 700);
+        window.show();
+        window.activateWindow();  // the menus' shortcuts work in the active window
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(window.openFile(QString::fromStdString(path)));
+
+        auto* sceneBox = window.findChild<QSpinBox*>();
+        QCOMPARE(sceneBox->value(), 1);
+        auto* view = window.findChild<SceneView*>();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Right);
+        QCOMPARE(sceneBox->value(), 2);
+        QTest::keyClick(view, Qt::Key_End);
+        QCOMPARE(sceneBox->value(), 3);
+
+        QLabel* selection = nullptr;
+        for (QLabel* label : window.findChildren<QLabel*>())
+            if (label->text().startsWith("Click an atom"))
+                selection = label;
+        QVERIFY(selection);
+        const QPoint middle(view->width() / 2, view->height() / 2);
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, middle);
+        QVERIFY2(selection->text().startsWith("Atom 1,"), qPrintable(selection->text()));
+
+        // With the images on and the view along z, the sphere in front at
+        // the middle is the image above atom 1; it stands for atom 1.
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+        QVERIFY(selection->text().startsWith("Click an atom"));
+        QTest::keyClick(view, Qt::Key_P);
+        QAction* images = nullptr;
+        for (QAction* action : window.findChildren<QAction*>())
+            if (action->text() == "&Periodic Images")
+                images = action;
+        QVERIFY(images && images->isChecked());
+        QTest::keyClick(view, Qt::Key_Z);
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, middle);
+        QVERIFY2(selection->text().startsWith("Atom 1,"), qPrintable(selection->text()));
+
+        QVERIFY(window.close());
+    }
+
+    // A run writing the name the window was given: its scenes appear as they
+    // reach the disk, and its end is said in the status bar.
+    void followsARunByTheNameItWrites()
+    {
+        rv::test::TempDir dir;
+        const rv::TQZHeader h = rv::test::MakeHeader(3, 40, 20, 3);
+        rv::test::MakeQZFile(dir.file("whole.qz"), rv::QZWidth::QZ32, h);
+        const rv::test::Bytes whole = rv::test::ReadBytes(dir.file("whole.qz"));
+        const auto sceneEnd = [&](int k) {
+            return static_cast<std::streamsize>(rv::FileBytesBeforeScenes(h, rv::QZWidth::QZ32) +
+                                                k * rv::SceneBytes(h, rv::QZWidth::QZ32));
+        };
+        const std::string target = dir.file("out.qz");
+        rv::OutputFile out(target);
+        const auto writeUpTo = [&](std::streamsize from, std::streamsize to) {
+            out.sputn(reinterpret_cast<const char*>(whole.data()) + from, to - from);
+            QVERIFY(out.flushBuffer());
+        };
+        writeUpTo(0, sceneEnd(1));
+
+        ViewerWindow window;
+        window.show();
+        QVERIFY(window.openFile(QString::fromStdString(target)));
+        auto* sceneBox = window.findChild<QSpinBox*>();
+        QCOMPARE(sceneBox->maximum(), 1);
+        writeUpTo(sceneEnd(1), sceneEnd(3));
+        QTRY_COMPARE_WITH_TIMEOUT(sceneBox->maximum(), 3, 5000);
+        out.commit();
+        QTRY_VERIFY_WITH_TIMEOUT(window.statusBar()->currentMessage().contains("has finished"), 5000);
+        QCOMPARE(sceneBox->maximum(), 3);
+        QVERIFY(window.close());
+    }
+};
+
+QTEST_MAIN(ViewerWindowTest)
+#include "ViewerWindowTest.moc"
