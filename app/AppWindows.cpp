@@ -1,5 +1,6 @@
 #include "app/AppWindows.h"
 
+#include "app/HeaderUnit.h"
 #include "app/MainUnit.h"
 #include "app/MakeQZPage.h"
 #include "dialogs/EditSizeUnit.h"
@@ -8,7 +9,6 @@
 #include "dialogs/SceneSelectUnit.h"
 #include "dialogs/WindowProgress.h"
 #include "qtsupport/MessageBoxNotices.h"
-#include "setup/ui/HeaderUnit.h"
 
 namespace rv::ui {
 
@@ -24,8 +24,9 @@ AppWindows::AppWindows(std::vector<std::string> arguments, std::string executabl
     HeaderForm->FormCreate(arguments);
     ProgressForm = std::make_unique<TProgressForm>(MainForm.get());
     EditSizeForm = std::make_unique<TEditSizeForm>(MainForm.get());
-    SceneSelectForm = std::make_unique<TSceneSelectForm>();
-    MolSelectForm = std::make_unique<TMolSelectForm>();
+    // The dialogs open over the main window that asks them.
+    SceneSelectForm = std::make_unique<TSceneSelectForm>(MainForm.get());
+    MolSelectForm = std::make_unique<TMolSelectForm>(MainForm.get());
 
     // Closing the main window ends the program, whatever else is shown.
     for (QWidget* window : std::initializer_list<QWidget*>{HeaderForm.get(), ProgressForm.get(), EditSizeForm.get(),

@@ -1,6 +1,7 @@
 #include "app/MainUnit.h"
 
 #include "app/FileProcessPage.h"
+#include "app/HeaderUnit.h"
 #include "app/MakeQZPage.h"
 #include "app/core/FileRouting.h"
 #include "common/Errors.h"
@@ -10,9 +11,9 @@
 #include "fileops/RunFileOperation.h"
 #include "make/MakePage.h"
 #include "make/MakeQZ.h"
+#include "qtsupport/DroppedFiles.h"
 #include "qtsupport/MessageBoxNotices.h"
 #include "qtsupport/WindowLook.h"
-#include "setup/ui/HeaderUnit.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -24,10 +25,10 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QUrl>
 
 namespace rv::ui {
 
@@ -79,11 +80,12 @@ TMainForm::TMainForm(MakePage& page, Notices& notices, DesktopShell& shell, File
     UseWindowLook(*this);
     setWindowTitle(QString::fromUtf8(AppTitle));
     setFixedSize(490, 500);
-    move(150, 100);
+    placeOnScreen({150, 100});
     setAcceptDrops(true);
     askStopAndQuit_ = [this] {
         return QMessageBox::question(this, QString::fromUtf8(AppTitle),
-                                     QStringLiteral("A run is going on. Stop it and quit?"))
+                                     QStringLiteral("A run is going on. Stop it and quit?"),
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
             == QMessageBox::Yes;
     };
 
@@ -108,6 +110,15 @@ TMainForm::TMainForm(MakePage& page, Notices& notices, DesktopShell& shell, File
         if (PageControl->currentWidget() == FileProcessTabSheet)
             FileProcessTabSheetShow();
     });
+}
+
+void TMainForm::placeOnScreen(WindowCorner wanted)
+{
+    // The frame's size is known only once shown; the window's own stands in.
+    const QRect area = screen()->availableGeometry();
+    const WindowCorner corner =
+        PlaceWindow(wanted, width(), height(), {area.left(), area.top(), area.width(), area.height()});
+    move(corner.x, corner.y);
 }
 
 void TMainForm::attachWindows(THeaderForm& header, TEditSizeForm& editSize, Progress& progress,
@@ -227,11 +238,7 @@ void TMainForm::dragEnterEvent(QDragEnterEvent* event)
 
 void TMainForm::dropEvent(QDropEvent* event)
 {
-    std::vector<std::string> paths;
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile())
-            paths.push_back(url.toLocalFile().toStdString());
-    }
+    const std::vector<std::string> paths = DroppedFiles(*event->mimeData());
     event->acceptProposedAction();
     DropFiles(paths, event->position().toPoint());
 }

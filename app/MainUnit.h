@@ -4,6 +4,7 @@
 // buttons that show the header layout and size windows beside it, and the
 // Make QZ run under the progress window.
 #include "common/RunContext.h"
+#include "qtsupport/WindowPlacement.h"
 
 #include <QPoint>
 #include <QWidget>
@@ -71,6 +72,9 @@ private:
     class RunGuard;
 
     void FormShow();
+    // Moves the window to `wanted`, or into the screen's free area where it
+    // would not fit there.
+    void placeOnScreen(WindowCorner wanted);
     // Shows `window` beside this one, `down` pixels lower, or hides it.
     void toggleBeside(QWidget& window, int down);
     void setWindowsEnabled(bool on);

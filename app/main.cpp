@@ -25,11 +25,12 @@ int main(int argc, char** argv)
         arguments.push_back(given[i].toStdString());
 
     rv::ui::MessageBoxNotices notices;
-    rv::ui::DesktopServicesShell shell;
+    rv::ui::DesktopServicesShell shell(notices, QApplication::applicationDirPath().toStdString());
     rv::ui::QtFileDialogs dialogs;
     try {
         rv::ui::AppWindows windows(arguments, QApplication::applicationFilePath().toStdString(),
                                    {notices, shell, dialogs});
+        notices.setMainWindow(windows.MainForm.get());
         windows.MainForm->show();
         return QApplication::exec();
     } catch (...) {

@@ -2,6 +2,7 @@
 
 #include "cli/Commands.h"
 #include "common/PrintableText.h"
+#include "common/SpawnLauncher.h"
 
 #include <fmt/format.h>
 
@@ -11,10 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <spawn.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace rv::cli {
 namespace {
@@ -125,13 +123,9 @@ void TerminalShell::open(const std::string& path)
 {
     if (!openOutput_)
         return;
-    // Started directly, without a shell, so the path is never interpreted.
-    char program[] = "xdg-open";
-    std::string argument = path;
-    char* argv[] = {program, argument.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0)
-        PrintMessage(fmt::format("Cannot hand {} to the desktop: xdg-open did not start.", QuotedPath(path)));
+    SpawnLauncher launcher;
+    TerminalNotices notices;
+    HandToViewer(path, RunningProgramFolder(), launcher, notices);
 }
 
 void PrintMessage(const std::string& text)

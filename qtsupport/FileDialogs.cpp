@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QScreen>
 
 namespace rv::ui {
 
@@ -21,6 +22,9 @@ std::optional<QString> QtFileDialogs::ask(QWidget* parent, const FileQuestion& q
             dialog.setDirectory(preset.dir());
         dialog.selectFile(preset.fileName());
     }
+    // Qt's own size cuts the columns of the file list.
+    const QSize room = dialog.screen()->availableGeometry().size();
+    dialog.resize(QSize(900, 560).boundedTo(QSize(room.width() * 9 / 10, room.height() * 9 / 10)));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();

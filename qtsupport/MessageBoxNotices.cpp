@@ -2,6 +2,7 @@
 
 #include "qtsupport/WindowLook.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 namespace rv::ui {
@@ -16,14 +17,21 @@ void ShowBox(QWidget* parent, QMessageBox::Icon icon, const std::string& text)
 
 } // namespace
 
+QWidget* MessageBoxNotices::owner() const
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return mainWindow_;
+}
+
 void MessageBoxNotices::message(const std::string& text)
 {
-    ShowBox(parent_, QMessageBox::NoIcon, text);
+    ShowBox(owner(), QMessageBox::NoIcon, text);
 }
 
 void MessageBoxNotices::error(const std::string& text)
 {
-    ShowBox(parent_, QMessageBox::Critical, text);
+    ShowBox(owner(), QMessageBox::Critical, text);
 }
 
 } // namespace rv::ui

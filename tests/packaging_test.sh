@@ -2,9 +2,16 @@
 # Validates the desktop entries and the QZ MIME type: the entries pass
 # desktop-file-validate, the type is well-formed XML, the MIME database
 # built from it recognises QZ files by signature and by extension, and with
-# both entries installed the QZ type opens with the viewer.
+# both entries installed the QZ type opens with the viewer. Given a build
+# folder, installs it into a clean prefix and hands a finished file to the
+# viewer there without a desktop session, and checks what the .deb holds.
+# Usage: packaging_test.sh [BUILD_DIR CMAKE CPACK]
 set -eu
 packaging=$(cd "$(dirname "$0")/../packaging" && pwd)
+examples=$(cd "$(dirname "$0")/../examples" && pwd)
+build=${1:-}
+cmake=${2:-cmake}
+cpack=${3:-cpack}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 passed=0
@@ -38,5 +45,58 @@ default_app() {
   grep -q "^Default application .*: qzview.desktop$" "$work/default"
 }
 check "the QZ type's default application is qzview" default_app
+
+if [ -n "$build" ]; then
+  prefix="$work/prefix"
+  check "installs into a clean prefix" "$cmake" --install "$build" --prefix "$prefix"
+  check "the prefix's MIME database knows the QZ type" test -f "$prefix/share/mime/application/x-revedudod-qz.xml"
+  check "the prefix's desktop database opens QZ files with qzview" \
+    grep -q "^application/x-revedudod-qz=qzview.desktop;" "$prefix/share/applications/mimeinfo.cache"
+
+  # The viewer installed beside the programs, as a stand-in that notes the
+  # file it was given.
+  cat >"$prefix/bin/qzview" <<STUB
+#!/bin/sh
+printf '%s\\n' "\$*" >"$work/shown"
+STUB
+  chmod +x "$prefix/bin/qzview"
+  mkdir -p "$work/nothing"
+  # qztool make --open from the prefix: no desktop session, the prefix's
+  # data and PATH (DISPLAY names a display nothing connects to).
+  hand_off() ( # hand_off PATH OUTPUT, in the work folder
+    rm -f "$work/shown"
+    cd "$work" && env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u WAYLAND_DISPLAY -u KDE_FULL_SESSION -u GNOME_DESKTOP_SESSION_ID \
+      DISPLAY=:99 PATH="$1" XDG_DATA_DIRS="$prefix/share" XDG_DATA_HOME="$work/nothing" \
+      XDG_CONFIG_HOME="$work/nothing" XDG_CONFIG_DIRS="$work/nothing" \
+      "$prefix/bin/qztool" make "$examples/lj-melt.dat" --setup "$examples/lj-melt.ini" --mask --quiet --open \
+      -o "$2" 2>"$work/stderr"
+  )
+  shown() { # shown PATH: the hand-off reached the viewer with the file
+    hand_off "$1" "$work/out.qz" || return 1
+    for _ in $(seq 100); do [ -s "$work/shown" ] && break; sleep 0.1; done
+    [ "$(cat "$work/shown")" = "$work/out.qz" ] && [ ! -s "$work/stderr" ]
+  }
+  check "without xdg-utils the viewer beside qztool shows the file" shown "$prefix/bin"
+  check "with the system's tools the viewer shows the file" shown "$prefix/bin:/usr/bin:/bin"
+  rm "$prefix/bin/qzview"
+  no_viewer() {
+    hand_off "$work/nothing" out.qz || return 1
+    grep -qF 'No viewer could be started for "out.qz"' "$work/stderr"
+  }
+  check "without a viewer the hand-off says so" no_viewer
+
+  # The package ships the type and the entries, and leaves the databases
+  # to the system's triggers.
+  deb_contents() {
+    (cd "$work" && "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/deb" >/dev/null) || return 1
+    local deb
+    deb=$(ls "$work"/deb/*.deb)
+    dpkg-deb -f "$deb" Recommends | grep -q "xdg-utils" || return 1
+    dpkg-deb -c "$deb" >"$work/contents"
+    grep -q "usr/share/mime/packages/revedudod-qz.xml" "$work/contents" || return 1
+    ! grep -q "usr/share/mime/mime.cache\|usr/share/applications/mimeinfo.cache" "$work/contents"
+  }
+  check "the .deb recommends xdg-utils and ships no database" deb_contents
+fi
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

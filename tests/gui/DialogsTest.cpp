@@ -1,6 +1,6 @@
 // The small windows: the progress window and its run protocol, the size
 // window, the scene and molecule dialogs, and the Qt side of the message
-// boxes, file dialogs and desktop opening.
+// boxes, file dialogs and the hand-off to the viewer.
 #include "common/Errors.h"
 #include "dialogs/EditSizeUnit.h"
 #include "dialogs/MolSelectUnit.h"
@@ -15,13 +15,14 @@
 #include "tests/gui/GuiTestSupport.h"
 
 #include <QApplication>
-#include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTest>
@@ -29,18 +30,6 @@
 
 using namespace rv::ui;
 using namespace rv::ui::test;
-
-namespace {
-
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
-
-} // namespace
 
 class DialogsTest : public QObject {
     Q_OBJECT
@@ -60,8 +49,9 @@ private slots:
     void moleculeDialogStartsInItsField();
 
     void messageBoxes();
+    void messageBoxesOpenOverTheWindowThatAsks();
     void fileDialogsAnswerWithoutAPerson();
-    void desktopOpensTheAbsoluteFile();
+    void handOffStartsTheViewerBesideTheProgram();
 };
 
 void DialogsTest::progressRunStopsAtTheNextStep_data()
@@ -319,6 +309,31 @@ void DialogsTest::messageBoxes()
     QCOMPARE(shown[2].icon, QMessageBox::NoIcon);
 }
 
+void DialogsTest::messageBoxesOpenOverTheWindowThatAsks()
+{
+    QWidget main;
+    MessageBoxNotices notices(&main);
+    QWidget* owner = nullptr;
+    const auto answer = [&] {
+        WhenShown<QMessageBox>([&](QMessageBox& box) {
+            owner = box.parentWidget();
+            box.accept();
+        });
+    };
+    // While no window is active, over the main window.
+    answer();
+    notices.message("NMol is different!");
+    QCOMPARE(owner, &main);
+    // Else over the active one, a tool window of the main window, say.
+    QWidget header(&main, Qt::Tool);
+    header.show();
+    header.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&header));
+    answer();
+    notices.error("'x' is not a valid integer value");
+    QCOMPARE(owner, &header);
+}
+
 void DialogsTest::fileDialogsAnswerWithoutAPerson()
 {
     Folder folder;
@@ -327,6 +342,11 @@ void DialogsTest::fileDialogsAnswerWithoutAPerson()
     const QStringList filters{"Dat Files (*.dat)", "QZ Files (*.qz)", "All Files (*)"};
 
     WhenShown<QFileDialog>([&](QFileDialog& dialog) {
+        // Larger than Qt's own 624 x 412, which cuts the file list's columns,
+        // and no larger than the screen.
+        const QSize room = dialog.screen()->availableGeometry().size();
+        QVERIFY(dialog.width() >= 700 && dialog.height() >= 500);
+        QVERIFY(dialog.width() <= room.width() && dialog.height() <= room.height());
         QCOMPARE(dialog.nameFilters(), filters);
         QCOMPARE(dialog.selectedNameFilter(), filters[1]);
         QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptOpen);
@@ -346,14 +366,27 @@ void DialogsTest::fileDialogsAnswerWithoutAPerson()
     QVERIFY(!dialogs.ask(nullptr, {FileQuestion::Kind::Save, {"INI File (*.ini)"}, 0, preset}));
 }
 
-void DialogsTest::desktopOpensTheAbsoluteFile()
+// Without a desktop that knows QZ files (no xdg-utils on PATH here), the
+// viewer installed beside the program gets the file; without one either,
+// a message box says so.
+void DialogsTest::handOffStartsTheViewerBesideTheProgram()
 {
-    UrlRecorder recorder;
-    QDesktopServices::setUrlHandler("file", &recorder, "open");
-    DesktopServicesShell shell;
-    shell.open("out/run.qz");
-    QDesktopServices::unsetUrlHandler("file");
-    QCOMPARE(recorder.urls, (QList<QUrl>{QUrl::fromLocalFile(QDir::current().absoluteFilePath("out/run.qz"))}));
+    Folder folder;
+    const std::string shown = folder.path("shown");
+    folder.write("qzview", QByteArray::fromStdString("#!/bin/sh\nprintf '%s\\n' \"$*\" > '" + shown + "'\n"));
+    QFile::setPermissions(QString::fromStdString(folder.path("qzview")), QFile::ReadOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QByteArray::fromStdString(folder.path("nothing")));
+
+    rv::test::RecordingNotices notices;
+    DesktopServicesShell(notices, folder.path("")).open("out/run.qz");
+    QTRY_COMPARE(QString::fromStdString(rv::test::ReadText(shown)), QDir::current().absoluteFilePath("out/run.qz") + "\n");
+    QVERIFY(notices.messages.empty());
+
+    DesktopServicesShell(notices, folder.path("nothing")).open("out/run.qz");
+    qputenv("PATH", path);
+    QCOMPARE(notices.messages.size(), std::size_t(1));
+    QVERIFY(notices.messages[0].find("\"out/run.qz\"") != std::string::npos);
 }
 
 QTEST_MAIN(DialogsTest)

@@ -13,6 +13,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -77,6 +78,7 @@ private slots:
     void cancelledRunKeepsCompleteScenesAndBlocksASecondRun();
     void closingDuringARunAsks_data();
     void closingDuringARunAsks();
+    void enterAtTheStopQuestionGoesOn();
     void emptyFileFieldIsNamed_data();
     void emptyFileFieldIsNamed();
     void zeroRegionIsAnError_data();
@@ -557,6 +559,35 @@ void MakeWindowTest::closingDuringARunAsks()
     QCOMPARE(progress.steps, stop ? 3 : 20);
     QTRY_COMPARE(main.isVisible(), !stop);
     QCOMPARE(program.desktop.shell.opened.size(), std::size_t(stop ? 0 : 1));
+}
+
+// The question's default is "No": Enter, meant for the window below, does
+// not end a long run.
+void MakeWindowTest::enterAtTheStopQuestionGoesOn()
+{
+    Program program;
+    CopyExample(program);
+    program.start({program.folder.path("lj-melt.ini"), program.folder.path("lj-melt.dat")});
+    TMainForm& main = program.main();
+    WatchedProgress progress(*program.windows->ProgressForm, 0);
+    main.setProgress(progress);
+    bool asked = false;
+    progress.duringStep = [&](int step) {
+        if (step != 2)
+            return;
+        WhenShown<QMessageBox>([&](QMessageBox& box) {
+            asked = true;
+            QCOMPARE(box.text(), QStringLiteral("A run is going on. Stop it and quit?"));
+            QCOMPARE(box.parentWidget(), &main);
+            QCOMPARE(box.defaultButton(), box.button(QMessageBox::No));
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+        QVERIFY(!main.close());
+    };
+    program.make().MakeQZButton->click();
+    QVERIFY(asked);
+    QCOMPARE(progress.steps, 20);
+    QVERIFY(main.isVisible());
 }
 
 void MakeWindowTest::emptyFileFieldIsNamed_data()

@@ -3,15 +3,15 @@
 //   gui_screenshots OUTPUT_FOLDER EXAMPLES_FOLDER [ICON_PNG]
 #include "app/AppIcon.h"
 #include "app/AppWindows.h"
-#include "app/MainUnit.h"
 #include "app/FileProcessPage.h"
+#include "app/HeaderUnit.h"
+#include "app/MainUnit.h"
 #include "app/MakeQZPage.h"
 #include "dialogs/EditSizeUnit.h"
 #include "dialogs/MolSelectUnit.h"
 #include "dialogs/ProgressUnit.h"
 #include "dialogs/SceneSelectUnit.h"
 #include "dialogs/WindowProgress.h"
-#include "setup/ui/HeaderUnit.h"
 #include "tests/gui/GuiTestSupport.h"
 
 #include <QApplication>

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -63,6 +64,7 @@ private slots:
     void startupSetupFile_data();
     void startupSetupFile();
     void setupDialogsPresetTheUsersFile();
+    void firstSaveSetupOpensInTheUsersFolder();
     void commandLine_data();
     void commandLine();
     void dropsOnTheMainWindow_data();
@@ -92,6 +94,9 @@ void StartupTest::sixWindows()
         QCOMPARE(tool->windowType(), Qt::Tool);
         QCOMPARE(tool->parentWidget(), windows.MainForm.get());
     }
+    // The dialogs open over the main window, not at the middle of the screen.
+    QCOMPARE(windows.SceneSelectForm->parentWidget(), windows.MainForm.get());
+    QCOMPARE(windows.MolSelectForm->parentWidget(), windows.MainForm.get());
     const QIcon icon = AppIcon();
     QVERIFY(!icon.isNull());
     QVERIFY(icon.availableSizes().contains(QSize(16, 16)));
@@ -164,6 +169,27 @@ void StartupTest::setupDialogsPresetTheUsersFile()
     QCOMPARE(program.desktop.dialogs.asked.size(), std::size_t(2));
     for (const FileQuestion& question : program.desktop.dialogs.asked)
         QCOMPARE(question.preset, mine);
+}
+
+// On a fresh account the user's setup folder does not exist yet: Save Setup
+// makes it before its dialog opens, so the dialog starts there, not in the
+// current folder where the next start would not find the file.
+void StartupTest::firstSaveSetupOpensInTheUsersFolder()
+{
+    Folder folder;
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(folder.path(QStringLiteral("config"))));
+    rv::MakePage page;
+    rv::test::RecordingNotices notices;
+    QtFileDialogs dialogs;
+    THeaderForm header(page, notices, dialogs, folder.executable());
+    const QString mine = QString::fromStdString(folder.path("config/revedudod"));
+    QString opened;
+    WhenShown<QFileDialog>([&](QFileDialog& dialog) {
+        opened = dialog.directory().absolutePath();
+        static_cast<QDialog&>(dialog).reject();
+    });
+    header.SaveSetupButton->click();
+    QCOMPARE(opened, mine);
 }
 
 void StartupTest::commandLine_data()

@@ -1,7 +1,8 @@
-#include "setup/ui/HeaderUnit.h"
+#include "app/HeaderUnit.h"
 
 #include "app/core/FileRouting.h"
 #include "make/MakePage.h"
+#include "qtsupport/DroppedFiles.h"
 #include "qtsupport/FileDialogs.h"
 #include "qtsupport/MessageBoxNotices.h"
 #include "qtsupport/PlacedControls.h"
@@ -16,7 +17,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QUrl>
 
 #include <filesystem>
 
@@ -170,16 +170,15 @@ void THeaderForm::OpenSetupButtonClick()
 
 void THeaderForm::SaveSetupButtonClick()
 {
-    const auto chosen = dialogs_.ask(this, {FileQuestion::Kind::Save, {SetupFilter}, 0,
-                                            QString::fromStdString(setupFileName())});
-    if (!chosen)
-        return;
-    const std::string path = chosen->toStdString();
-    // The user's setup folder may not exist yet; a folder that cannot be
-    // made shows as the file that cannot be created.
+    // On a fresh account the setup folder does not exist yet, and a dialog
+    // would open in the current folder instead; a folder that cannot be made
+    // shows as the file that cannot be created.
+    const std::string preset = setupFileName();
     std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    act([&] { SaveSetup(path, page_); });
+    std::filesystem::create_directories(std::filesystem::path(preset).parent_path(), error);
+    const auto chosen = dialogs_.ask(this, {FileQuestion::Kind::Save, {SetupFilter}, 0, QString::fromStdString(preset)});
+    if (chosen)
+        act([&] { SaveSetup(chosen->toStdString(), page_); });
 }
 
 void THeaderForm::DropFiles(const std::vector<std::string>& paths)
@@ -200,11 +199,7 @@ void THeaderForm::dragEnterEvent(QDragEnterEvent* event)
 
 void THeaderForm::dropEvent(QDropEvent* event)
 {
-    std::vector<std::string> paths;
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile())
-            paths.push_back(url.toLocalFile().toStdString());
-    }
+    const std::vector<std::string> paths = DroppedFiles(*event->mimeData());
     event->acceptProposedAction();
     DropFiles(paths);
 }
