@@ -12,11 +12,12 @@ SOURCE = pathlib.Path(os.environ.get("REVEDUDOD_SOURCE", pathlib.Path(__file__).
 QZTOOL = os.environ.get("QZTOOL", "qztool")
 
 
-def qztool(*args):
-    """Runs qztool; returns its standard output, fails the test on an error."""
+def qztool(*args, exit_status=0):
+    """Runs qztool; returns its standard output, fails the test on another
+    exit status."""
     run = subprocess.run([QZTOOL, *map(str, args), *(["--quiet"] if args[0] == "make" else [])],
                          capture_output=True, text=True)
-    assert run.returncode == 0, run.stderr
+    assert run.returncode == exit_status, run.stderr
     return run.stdout
 
 
@@ -29,7 +30,7 @@ def write_positions(path, frames):
                 out.write(f"{x!r} {y!r} {z!r}\n")
 
 
-def qztool_make(pos, out, fields, qz16=False, bond_once=False, sizes=()):
+def qztool_make(pos, out, fields, qz16=False, bond_once=False, sizes=(), exit_status=0):
     """qztool make with every field typed in, as make_qz types them."""
     args = ["make", pos, "-o", out]
     for name, value in fields.items():
@@ -40,7 +41,7 @@ def qztool_make(pos, out, fields, qz16=False, bond_once=False, sizes=()):
         args.append("--qz16")
     if bond_once:
         args.append("--bond-once")
-    qztool(*args)
+    qztool(*args, exit_status=exit_status)
 
 
 def random_frames(rng, n_atoms, n_scene, size):
