@@ -83,7 +83,9 @@ def make_qz(path, frames, box=None, *, n_mol1=None, mask=None, mol_type=0, bond_
     first; the rest take the default colour `color`. nbond defaults to three
     bond records a molecule when there is a first group, as the importers
     choose. sizes: rows of the size window, (atom numbers text, size) pairs.
-    n_scene: the frames to make; needed when `frames` has no len().
+    n_scene: the frames to make; needed when `frames` has no len(). threads:
+    the threads that read and bond the scenes (default: one a core); the
+    file is the same for any number.
 
     progress(percent) is called before each scene; returning False stops
     the run. A stopped run (False, Ctrl-C) keeps the complete scenes written,
@@ -135,7 +137,7 @@ def make_qz(path, frames, box=None, *, n_mol1=None, mask=None, mol_type=0, bond_
     done, notices = _make(os.fspath(path), frames, str(name), mol_type, n_mol1, n_mol - n_mol1, nbond, n_scene,
                           _region(box), float(time0 or 0.0), float(1.0 if dt is None else dt), color,
                           [float(v) for v in bond_lengths], [(str(a), str(s)) for a, s in sizes], qz16, bond_once,
-                          threads or os.cpu_count() or 1, order, progress)
+                          threads, order, progress)
     for text in notices:
         warnings.warn(text, RuntimeWarning, stacklevel=2)
     return done

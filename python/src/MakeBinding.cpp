@@ -5,6 +5,7 @@
 #include "CoreCalls.h"
 
 #include "common/Errors.h"
+#include "make/MachineThreads.h"
 #include "make/MakePage.h"
 
 #include <fmt/format.h>
@@ -41,7 +42,7 @@ public:
             if (callback_.is_none())
                 return true;
             const pybind11::object keepGoing = callback_(percent);
-            return keepGoing.is_none() || keepGoing.cast<bool>();
+            return keepGoing.is_none() || static_cast<bool>(pybind11::bool_(keepGoing));
         } catch (pybind11::error_already_set& e) {
             pythonError_.emplace(std::move(e));
             return false;
@@ -158,16 +159,18 @@ void BindMake(pybind11::module_& m)
         [](const std::string& path, pybind11::iterable frames, const std::string& inputName, int molType, int nMol1,
            int nMol2, int nBond, int nScene, std::array<double, 6> region, double time0, double dt, int color,
            std::array<double, 3> bondLengths, std::vector<std::pair<std::string, std::string>> sizeRows, bool qz16,
-           bool bondOnce, int threads, std::vector<std::int64_t> order, pybind11::object progress) {
-            const MakeArguments a{path,  inputName, molType, nMol1, nMol2,       nBond,    nScene,           region,
-                                  time0, dt,        color,   bondLengths, std::move(sizeRows), qz16, bondOnce, threads};
+           bool bondOnce, std::optional<int> threads, std::vector<std::int64_t> order, pybind11::object progress) {
+            const MakeArguments a{path,        inputName,           molType, nMol1,    nMol2,
+                                  nBond,       nScene,              region,  time0,    dt,
+                                  color,       bondLengths,         std::move(sizeRows), qz16, bondOnce,
+                                  threads.value_or(MachineThreads())};
             return Make(a, pybind11::iter(frames), std::move(order), std::move(progress));
         },
         pybind11::arg("path"), pybind11::arg("frames"), pybind11::arg("input_name"), pybind11::arg("mol_type"),
         pybind11::arg("n_mol1"), pybind11::arg("n_mol2"), pybind11::arg("n_bond"), pybind11::arg("n_scene"),
         pybind11::arg("region"), pybind11::arg("time0"), pybind11::arg("dt"), pybind11::arg("color"),
         pybind11::arg("bond_lengths"), pybind11::arg("size_rows"), pybind11::arg("qz16"), pybind11::arg("bond_once"),
-        pybind11::arg("threads"), pybind11::arg("order"), pybind11::arg("progress"),
+        pybind11::arg("threads").none(true), pybind11::arg("order"), pybind11::arg("progress"),
         "The Make run on the frames (N x 3 arrays); revedudod.make_qz prepares its arguments");
 }
 
