@@ -31,14 +31,6 @@ std::string Ffmpeg()
     return FindOnPath("ffmpeg", path ? path : "").value_or("");
 }
 
-// Pictures and movies are outputs like any other: one that is the QZ file
-// on disk (the same name, a link, a hard link) is refused before anything
-// is drawn.
-void RefuseOutputNamingInput(const std::string& output, const ExportJob& job)
-{
-    rv::RefuseOutputNamingInput(output, {&job.file});
-}
-
 // Puts what `write` writes in place at `path` by the rule of every output:
 // written beside it under a temporary name, renamed over it when whole.
 void WriteOutput(const std::string& path, const std::function<void(std::ostream&)>& write)
@@ -67,8 +59,11 @@ std::string ExportPictures(const ExportJob& job, const std::function<std::string
                            const ExportProgress& progress)
 {
     try {
+        // Pictures are outputs like any other: one that is the QZ file on
+        // disk (the same name, a link, a hard link) is refused before
+        // anything is drawn.
         for (int k = job.first; k <= job.last; ++k)
-            RefuseOutputNamingInput(pathOf(k), job);
+            rv::RefuseOutputNamingInput(pathOf(k), {&job.file});
         std::optional<Trajectory> opened;
         Trajectory& trajectory = job.source ? *job.source : opened.emplace(job.file);
         if (job.last > trajectory.sceneCount())
@@ -99,7 +94,7 @@ std::string MovieUnavailableReason()
 std::string ExportMovie(const ExportJob& job, double fps, const std::string& out, const ExportProgress& progress)
 {
     try {
-        RefuseOutputNamingInput(out, job);
+        rv::RefuseOutputNamingInput(out, {&job.file});
     } catch (const std::exception& e) {
         return e.what();
     }

@@ -121,7 +121,8 @@ void ViewerWindow::buildSceneBar()
     };
     button(QStyle::SP_MediaSkipBackward, "First scene (Home)", [this] { showScene(1); });
     playButton_ = button(QStyle::SP_MediaPlay, "Play / pause (Space)", [this] { setPlaying(!playTimer_.isActive()); });
-    button(QStyle::SP_MediaSkipForward, "Last scene (End)", [this] { showScene(session_.trajectory() ? session_.trajectory()->sceneCount() : 1); });
+    button(QStyle::SP_MediaSkipForward, "Last scene (End)",
+           [this] { showScene(session_.trajectory() ? session_.trajectory()->sceneCount() : 1); });
     slider_ = new QSlider(Qt::Horizontal, bar);
     slider_->setMinimum(1);
     slider_->setMaximum(1);
