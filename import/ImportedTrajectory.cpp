@@ -195,10 +195,10 @@ bool ImportedTrajectory::passOver()
 std::vector<std::string> ImportedTrajectory::closingNotices() const
 {
     std::vector<std::string> notices;
-    if (reader_->endedInsideFrame())
-        notices.push_back(fmt::format("{} ends inside frame {}; the {} complete frame{} before it were kept.",
-                                      QuotedPath(reader_->path()), reader_->framesDone() + 1, reader_->framesDone(),
-                                      reader_->framesDone() == 1 ? "" : "s"));
+    if (const int kept = reader_->framesDone(); reader_->endedInsideFrame())
+        notices.push_back(fmt::format("{} ends inside frame {}; the {} complete frame{} before it {} kept.",
+                                      QuotedPath(reader_->path()), kept + 1, kept, kept == 1 ? "" : "s",
+                                      kept == 1 ? "was" : "were"));
     if (minSize_ != maxSize_)
         notices.push_back(fmt::format("The box changed during the run: x {} to {}, y {} to {}, z {} to {}; the head "
                                       "holds the first frame's box.", minSize_[0], maxSize_[0], minSize_[1],

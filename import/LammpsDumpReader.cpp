@@ -52,7 +52,7 @@ bool LammpsDumpReader::readHead(Frame& frame)
     std::string_view line;
     if (!firstLineOfFrame(line))
         return false;
-    long long count = -1;
+    std::optional<long long> count;
     Box box;
     bool hasBox = false;
     for (;;) {
@@ -68,8 +68,6 @@ bool LammpsDumpReader::readHead(Frame& frame)
             if (!lineInFrame(value))
                 return false;
             count = IntAt(here(), Trimmed(value));
-            if (count < 0)
-                fail("the number of atoms is negative.");
         } else if (StartsWith(item, "BOX BOUNDS")) {
             Words flags(item.substr(10));
             std::string_view flag;
@@ -91,11 +89,11 @@ bool LammpsDumpReader::readHead(Frame& frame)
             }
             hasBox = true;
         } else if (StartsWith(item, "ATOMS")) {
-            if (count < 0)
+            if (!count)
                 fail("ITEM: ATOMS comes before ITEM: NUMBER OF ATOMS.");
             columns_ = findColumns(item.substr(5));
             // Each value takes a character and the blank or line end after it.
-            announceAtoms(count, 2 * static_cast<std::size_t>(columns_.count));
+            announceAtoms(*count, 2 * static_cast<std::size_t>(columns_.count));
             frame.box = hasBox ? std::optional(box) : std::nullopt;
             return true;
         } else if (!lineInFrame(value)) {

@@ -70,8 +70,6 @@ bool XyzReader::readHead(Frame& frame)
     if (words.next(extra))
         fail(fmt::format("expected the number of atoms, found '{}'.", line.substr(0, 60)));
     const long long count = IntAt(here(), word);
-    if (count < 0)
-        fail("the number of atoms is negative.");
     std::string_view comment;
     if (!lineInFrame(comment))
         return false;

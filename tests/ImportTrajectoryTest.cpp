@@ -169,15 +169,24 @@ TEST(ImportTrajectory, NoticesAfterTheLastScene)
 
     TempDir dir;
     const std::string whole = ReadText(ImportFixture("lj-melt.dump"));
-    const std::string cut = dir.file("cut.dump");
-    WriteText(cut, whole.substr(0, whole.size() - 1000));
-    ImportedTrajectory t = Open(cut);
-    while (t.nextScene()) {
+    const struct {
+        std::size_t bytes;
+        int kept;
+        const char* says;
+    } cuts[] = {
+        {whole.size() - 1000, 4, "ends inside frame 5; the 4 complete frames before it were kept"},
+        {whole.size() * 3 / 10, 1, "ends inside frame 2; the 1 complete frame before it was kept"},
+    };
+    for (const auto& c : cuts) {
+        const std::string cut = dir.file("cut.dump");
+        WriteText(cut, whole.substr(0, c.bytes));
+        ImportedTrajectory t = Open(cut);
+        while (t.nextScene()) {
+        }
+        EXPECT_EQ(t.scenesRead(), c.kept);
+        ASSERT_EQ(t.closingNotices().size(), 1u);
+        EXPECT_NE(t.closingNotices()[0].find(c.says), std::string::npos) << t.closingNotices()[0];
     }
-    EXPECT_EQ(t.scenesRead(), 4);
-    ASSERT_EQ(t.closingNotices().size(), 1u);
-    EXPECT_NE(t.closingNotices()[0].find("ends inside frame 5; the 4 complete frames before it were kept"),
-              std::string::npos);
 }
 
 // A run of later scenes passes over the frames before them unparsed: a bad
