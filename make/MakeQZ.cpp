@@ -257,8 +257,13 @@ MakeResult RunMakeQZ(const MakeInputs& in, int defaultColor, const RunContext& c
     // The buffers are had, and the scenes before the range passed over,
     // before the output exists.
     ScenePipeline scenes(in.threads, range.last, h, s.groups, std::move(stages));
-    for (int k = 1; k < range.first; ++k)
-        scenes.makeScene(k);
+    // Passing over may take long: the user may stop it like the scenes.
+    if (range.first > 1 && RunSceneLoop(ctx.progress, "Passing over scenes...", range.first - 1,
+                                        [&](int k) { scenes.makeScene(k); }) == RunOutcome::Stopped) {
+        ctx.progress.stopped(NothingKeptSentence(in.qzFile));
+        result.outcome = RunOutcome::Stopped;
+        return result;
+    }
     const TQZHeader written = HeaderOfScenes(h, range);
     QZWriter out(in.qzFile, width);
     out.writeHeader(written);

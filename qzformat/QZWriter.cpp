@@ -162,10 +162,15 @@ void QZWriter::stop() noexcept
     }
 }
 
+std::string NothingKeptSentence(const std::string& path)
+{
+    return fmt::format("Nothing could be kept; {} was left as it was.", QuotedPath(path));
+}
+
 std::string QZWriter::keptSentence(std::string_view written) const
 {
     if (!keptFile_)
-        return fmt::format("Nothing could be kept; {} was left as it was.", QuotedPath(path_));
+        return NothingKeptSentence(path_);
     return fmt::format("{} keeps the {} complete scene{} {}.", QuotedPath(path_), scenesKept_,
                        scenesKept_ == 1 ? "" : "s", written);
 }

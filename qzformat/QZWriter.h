@@ -21,6 +21,9 @@ namespace rv {
 // or that are negative. Call it before the output is created.
 void CheckHeaderFits(const TQZHeader& h, QZWidth width);
 
+// "Nothing could be kept; \"x.qz\" was left as it was."
+std::string NothingKeptSentence(const std::string& path);
+
 class QZWriter {
 public:
     // Prepares the output and writes the signature. Throws FileError.

@@ -43,13 +43,10 @@ protected:
         in.posFile = pos;
         in.qzFile = out;
         in.layout = {"Mol. Type", "Num. of Mol. 1", "Num. of Mol. 2", "Num. of Scenes"};
-        in.molType = "0";
-        in.nMol = "2";
-        in.nMol1 = "2";
-        in.nScene = "2";
-        in.nBond = "0";
-        for (std::string* field : {&in.vlx1, &in.vly1, &in.vlz1, &in.vlx2, &in.vly2, &in.vlz2, &in.time0, &in.dt})
-            *field = "0";
+        for (auto [field, text] : {std::pair{&in.molType, "0"}, {&in.nMol, "2"}, {&in.nMol1, "2"}, {&in.nScene, "2"},
+                                   {&in.nBond, "0"}, {&in.vlx1, "0"}, {&in.vly1, "0"}, {&in.vlz1, "0"}, {&in.vlx2, "0"},
+                                   {&in.vly2, "0"}, {&in.vlz2, "0"}, {&in.time0, "0"}, {&in.dt, "0"}})
+            *field = text;
         return in;
     }
 
@@ -79,6 +76,12 @@ TEST_F(NothingKept, AnOlderFileStaysAndNoNewFileIsMade)
     };
     std::vector<Case> cases = {
         {"make, stopped before scene 1", 1, [&](const RunContext& ctx) { MakeQZ(makeInputs(scenes), 0, ctx); }},
+        {"make, stopped while passing over the scenes before its range", 1,
+         [&](const RunContext& ctx) {
+             MakeInputs in = makeInputs(scenes);
+             in.firstScene = in.lastScene = 2;
+             MakeQZ(in, 0, ctx);
+         }},
         {"make, the input ends inside scene 1", 0,
          [&](const RunContext& ctx) { MakeQZ(makeInputs("1.0 1.0 1.0\n2.0 2.0"), 0, ctx); }},
         {"make, nan as the first coordinate", 0,
