@@ -341,12 +341,11 @@ void DialogsTest::fileDialogsAnswerWithoutAPerson()
     const QString preset = QString::fromStdString(folder.path("run.dat"));
     const QStringList filters{"Dat Files (*.dat)", "QZ Files (*.qz)", "All Files (*)"};
 
+    QSize opened;
+    QSize room;
     WhenShown<QFileDialog>([&](QFileDialog& dialog) {
-        // Larger than Qt's own 624 x 412, which cuts the file list's columns,
-        // and no larger than the screen.
-        const QSize room = dialog.screen()->availableGeometry().size();
-        QVERIFY(dialog.width() >= 700 && dialog.height() >= 500);
-        QVERIFY(dialog.width() <= room.width() && dialog.height() <= room.height());
+        opened = dialog.size();
+        room = dialog.screen()->availableGeometry().size();
         QCOMPARE(dialog.nameFilters(), filters);
         QCOMPARE(dialog.selectedNameFilter(), filters[1]);
         QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptOpen);
@@ -357,6 +356,10 @@ void DialogsTest::fileDialogsAnswerWithoutAPerson()
     const auto chosen = dialogs.ask(nullptr, {FileQuestion::Kind::Open, filters, 1, preset});
     QVERIFY(chosen.has_value());
     QCOMPARE(*chosen, QString::fromStdString(folder.path("new.qz")));
+    // Larger than Qt's own 624 x 412, which cuts the file list's columns,
+    // and no larger than the screen.
+    QVERIFY(opened.width() >= 700 && opened.height() >= 500);
+    QVERIFY(opened.width() <= room.width() && opened.height() <= room.height());
 
     WhenShown<QFileDialog>([&](QFileDialog& dialog) {
         QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptSave);

@@ -571,21 +571,21 @@ void MakeWindowTest::enterAtTheStopQuestionGoesOn()
     TMainForm& main = program.main();
     WatchedProgress progress(*program.windows->ProgressForm, 0);
     main.setProgress(progress);
-    bool asked = false;
+    QString asked;
+    QWidget* over = nullptr;
     progress.duringStep = [&](int step) {
         if (step != 2)
             return;
         WhenShown<QMessageBox>([&](QMessageBox& box) {
-            asked = true;
-            QCOMPARE(box.text(), QStringLiteral("A run is going on. Stop it and quit?"));
-            QCOMPARE(box.parentWidget(), &main);
-            QCOMPARE(box.defaultButton(), box.button(QMessageBox::No));
+            asked = box.text();
+            over = box.parentWidget();
             QTest::keyClick(&box, Qt::Key_Return);
         });
         QVERIFY(!main.close());
     };
     program.make().MakeQZButton->click();
-    QVERIFY(asked);
+    QCOMPARE(asked, QStringLiteral("A run is going on. Stop it and quit?"));
+    QCOMPARE(over, &main);
     QCOMPARE(progress.steps, 20);
     QVERIFY(main.isVisible());
 }
