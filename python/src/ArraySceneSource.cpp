@@ -1,7 +1,7 @@
 #include "ArraySceneSource.h"
+#include "StorePosition.h"
 
 #include "common/Errors.h"
-#include "make/ScaleCoordinate.h"
 
 #include <fmt/format.h>
 
@@ -38,17 +38,10 @@ void ArraySceneSource::convert(int scene, const Coordinates& xyz, std::span<TAto
     if (xyz.ndim() != 2 || xyz.shape(0) != n || xyz.shape(1) != 3)
         throw Refusal(fmt::format("{}, scene {}: the frame is not an array of {} x 3 coordinates.", name_, scene, n));
     const double* rows = xyz.data();
+    const std::string where = fmt::format("In scene {} ", scene);
     for (std::int64_t j = 0; j < n; ++j) {
         const std::int64_t row = order_.empty() ? j : order_[static_cast<std::size_t>(j)];
-        TAtomRecord& atom = atoms[static_cast<std::size_t>(j)];
-        std::int32_t* const coordinates[3] = {&atom.X, &atom.Y, &atom.Z};
-        for (int axis = 0; axis < 3; ++axis) {
-            const double x = rows[row * 3 + axis];
-            if (!ScaleCoordinate(x, *coordinates[axis]))
-                throw Refusal(fmt::format("In scene {} the {} coordinate of atom {} is {}, outside the range of a QZ "
-                                          "file (-21474836.48 to 21474836.47).",
-                                          scene, "XYZ"[axis], row + 1, x));
-        }
+        StorePosition(rows + row * 3, atoms[static_cast<std::size_t>(j)], where, row + 1);
     }
 }
 

@@ -1,9 +1,9 @@
 // revedudod.QZWriter: scenes the caller computed (coordinates, colours,
 // bonds) written as a QZ file by the core's writer.
 #include "Bindings.h"
+#include "StorePosition.h"
 
 #include "common/Errors.h"
-#include "make/ScaleCoordinate.h"
 #include "qzformat/QZWriter.h"
 
 #include <fmt/format.h>
@@ -24,12 +24,13 @@ using Array = pybind11::array_t<T, pybind11::array::c_style | pybind11::array::f
 class Writer {
 public:
     Writer(const std::string& path, int width, const TQZHeader& h, const std::optional<std::vector<double>>& sizes)
-        : atoms_(static_cast<std::size_t>(AtomsPerScene(h))), bonds_(static_cast<std::size_t>(h.NBond))
     {
         if (width != 16 && width != 32)
             throw pybind11::value_error(fmt::format("width {}: a QZ file is 16 or 32 bits wide", width));
         const QZWidth w = width == 16 ? QZWidth::QZ16 : QZWidth::QZ32;
-        CheckHeaderFits(h, w);  // before the output exists
+        CheckHeaderFits(h, w);  // before the buffers and the output exist
+        atoms_.resize(static_cast<std::size_t>(AtomsPerScene(h)));
+        bonds_.resize(static_cast<std::size_t>(h.NBond));
         const std::vector<double> table = sizes.value_or(std::vector<double>(static_cast<std::size_t>(SizeCount(h)), 1.0));
         if (std::ssize(table) != SizeCount(h))
             throw pybind11::value_error(fmt::format("{} sizes given, the header needs {}", table.size(), SizeCount(h)));
@@ -48,16 +49,10 @@ public:
             throw pybind11::value_error(fmt::format("positions must be {} x 3", n));
         if (colors.ndim() != 1 || colors.shape(0) != n)
             throw pybind11::value_error(fmt::format("colors must hold {} codes", n));
-        const double* xyz = positions.data();
+        const std::string where = fmt::format("In scene {} ", out.scenesWritten() + 1);
         for (std::size_t i = 0; i < atoms_.size(); ++i) {
             atoms_[i].Color = colors.data()[i];
-            std::int32_t* const stored[3] = {&atoms_[i].X, &atoms_[i].Y, &atoms_[i].Z};
-            for (std::size_t axis = 0; axis < 3; ++axis) {
-                if (!ScaleCoordinate(xyz[i * 3 + axis], *stored[axis]))
-                    throw Refusal(fmt::format("The {} coordinate of atom {} is {}, outside the range of a QZ file "
-                                              "(-21474836.48 to 21474836.47).",
-                                              "XYZ"[axis], i + 1, xyz[i * 3 + axis]));
-            }
+            StorePosition(positions.data() + 3 * i, atoms_[i], where, static_cast<std::int64_t>(i) + 1);
         }
         fillBonds(bonds, codes);
         out.writeScene(atoms_, bonds_);
