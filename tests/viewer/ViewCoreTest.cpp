@@ -137,15 +137,6 @@ TEST(SceneGeometry, BondsAcrossTheBoundaryBecomeHalfBondsToNearestImages)
     EXPECT_EQ(BondSegments(atoms, std::span(bonds).first(1), flat).size(), 1u);
 }
 
-TEST(SceneGeometry, SceneTime)
-{
-    TQZHeader h;
-    h.Time0 = 5.5;
-    h.Dt = 0.25;
-    EXPECT_DOUBLE_EQ(SceneTime(h, 1), 5.5);
-    EXPECT_DOUBLE_EQ(SceneTime(h, 5), 6.5);
-}
-
 // Where a world point lands in normalised device coordinates.
 Vec3 Ndc(const Camera& c, Vec3 p, double aspect = 1)
 {

@@ -1,7 +1,7 @@
 #include "viewer/core/SceneStats.h"
 
 #include "viewer/core/Palette.h"
-#include "viewer/core/SceneGeometry.h"
+#include "qzformat/SceneTime.h"
 
 #include "common/Errors.h"
 
