@@ -50,29 +50,31 @@ constexpr bool LittleEndianHost = std::endian::native == std::endian::little;
 
 } // namespace
 
-// The file's bytes from its start, through the file's descriptor.
+// The file's bytes from its start, through the file's descriptor. A read
+// that fails ends them, as it ends QZReader's stream, so a folder or an
+// unreadable file is refused as QZReader refuses it.
 class QZSceneFile::FrontInput : public std::streambuf {
 public:
-    explicit FrontInput(const QZSceneFile& file) : file_(file) {}
+    explicit FrontInput(int fd) : fd_(fd) {}
 
 protected:
     int_type underflow() override
     {
-        struct stat st {};
-        if (::fstat(file_.fd_.get(), &st) != 0 || offset_ >= st.st_size)
+        ssize_t got = 0;
+        do {
+            got = ::pread(fd_, piece_.data(), piece_.size(), static_cast<off_t>(offset_));
+        } while (got < 0 && errno == EINTR);
+        if (got <= 0)
             return traits_type::eof();
-        const auto n = static_cast<std::size_t>(std::min<std::int64_t>(std::ssize(piece_), st.st_size - offset_));
-        file_.readBytes(offset_, std::span(piece_).first(n));
-        offset_ += static_cast<std::int64_t>(n);
-        char* begin = reinterpret_cast<char*>(piece_.data());
-        setg(begin, begin, begin + n);
-        return traits_type::to_int_type(*begin);
+        offset_ += got;
+        setg(piece_.data(), piece_.data(), piece_.data() + got);
+        return traits_type::to_int_type(piece_[0]);
     }
 
 private:
-    const QZSceneFile& file_;
+    int fd_;
     std::int64_t offset_ = 0;
-    std::array<std::uint8_t, 1 << 16> piece_{};
+    std::array<char, 1 << 16> piece_{};
 };
 
 template <typename Record, typename Decode>
@@ -95,10 +97,8 @@ QZSceneFile::QZSceneFile(std::string path)
 {
     // The front is read through the same descriptor as the scenes, so both
     // come from one file even when another replaces it at the path meanwhile.
-    FrontInput front(*this);
+    FrontInput front(fd_.get());
     std::istream in(fd_ ? &front : nullptr);  // not open: refused as not a QZ file
-    if (fd_)
-        in.exceptions(std::ios::badbit);  // a failed read throws its own FileError
     const QZFront f = ReadQZFront(in, path_);
     width_ = f.width;
     header_ = f.header;
