@@ -4,6 +4,7 @@
 #include "cli/Commands.h"
 #include "cli/ImportOptions.h"
 #include "cli/RunCommand.h"
+#include "common/RangeText.h"
 #include "import/LineReader.h"
 #include "import/TrajectoryFormats.h"
 #include "import/TrajectorySceneSource.h"
@@ -212,8 +213,10 @@ RunOutcome Make(const MakeArgs& args, const std::vector<FieldText>& fields, cons
     }
     MakeInputs inputs = page.inputs();
     inputs.threads = args.threads;
-    if (!args.scenes.empty())
-        std::sscanf(args.scenes.c_str(), "%d-%d", &inputs.firstScene, &inputs.lastScene);
+    if (const std::optional<IntRange> scenes = CountedRange(args.scenes)) {
+        inputs.firstScene = scenes->first;
+        inputs.lastScene = scenes->last;
+    }
     MakeResult made;
     if (!trajectory) {
         RefuseMissingCounts(args.posFile, inputs.layout, fields);
@@ -269,11 +272,7 @@ void AddMakeCommand(CLI::App& app, Action& action)
         ->type_name("A-B")
         ->check(CLI::Validator(
             [](const std::string& text) {
-                int first = 0, last = 0;
-                char rest = 0;
-                return std::sscanf(text.c_str(), "%d-%d%c", &first, &last, &rest) == 2 && first >= 1 && last >= first
-                           ? std::string()
-                           : "--scenes wants A-B with 1 <= A <= B, not " + text;
+                return CountedRange(text) ? std::string() : "wants A-B with 1 <= A <= B, not '" + text + "'";
             },
             "A-B"));
     CLI::Option* from = AddFormatOption(*command, "--from", args->from, "Read POS as a trajectory:");

@@ -5,7 +5,7 @@
 #include "fileops/JoinedHeader.h"
 #include "qzformat/QZReader.h"
 #include "qzformat/QZWriter.h"
-#include "runframe/SceneTime.h"
+#include "qzformat/SceneTime.h"
 
 #include <fmt/format.h>
 
@@ -25,8 +25,11 @@ void RefuseUnlessContinuous(const TQZHeader& h1, const TQZHeader& h2)
         throw Refusal("NMol is different!");
     if (h1.NBond != h2.NBond)
         throw Refusal("NBond is different!");
-    // Exact: the times must meet without any tolerance.
-    if (SceneTime(h1.Time0, std::int64_t{h1.NScene} - 1, h1.Dt) != static_cast<long double>(h2.Time0))
+    // Exact: the time the last scene joined has in the run, as a file
+    // starting there stores it, must be Time0 of the next without any
+    // tolerance. The joined stretch keeps the first input's Time0, so parts
+    // of one run meet whatever Dt is.
+    if (SceneTime(h1, h1.NScene) != h2.Time0)
         throw Refusal("Time is discontinuous!");
     if (h1.Dt != h2.Dt)
         throw Refusal("Dt is different!");

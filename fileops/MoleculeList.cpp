@@ -1,5 +1,6 @@
 #include "fileops/MoleculeList.h"
 
+#include "common/RangeText.h"
 #include "common/TextToNumber.h"
 
 #include <algorithm>
@@ -16,16 +17,16 @@ namespace {
 // The molecules one item selects, if any.
 void AddItem(std::string_view item, std::int32_t nMol, std::vector<MoleculeRange>& ranges)
 {
-    const std::size_t dash = item.find('-');
-    if (dash == std::string_view::npos) {
+    const std::optional<IntRange> range = SplitRange(item);
+    if (!range) {
         const int k = StrToInt(item);
         if (k >= 1 && k <= nMol)
             ranges.push_back({k, k});
         return;
     }
-    // Cut at the first "-": "1--5" is the range 1 to -5, which keeps nothing.
-    const int first = std::max(StrToInt(item.substr(0, dash)), 1);
-    const int last = std::min(StrToInt(item.substr(dash + 1)), nMol);
+    // "1--5" is the range 1 to -5, which keeps nothing.
+    const int first = std::max(range->first, 1);
+    const int last = std::min(range->last, nMol);
     if (first <= last)
         ranges.push_back({first, last});
 }

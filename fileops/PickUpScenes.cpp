@@ -5,7 +5,7 @@
 #include "fileops/FileOperationTable.h"
 #include "qzformat/QZReader.h"
 #include "qzformat/QZWriter.h"
-#include "runframe/SceneTime.h"
+#include "qzformat/SceneTime.h"
 
 #include <fmt/format.h>
 
@@ -40,8 +40,8 @@ TQZHeader PickedHeader(const TQZHeader& h, const SceneRange& range)
 {
     TQZHeader picked = h;
     picked.NScene = range.picked();
-    picked.Time0 = static_cast<double>(SceneTime(h.Time0, range.from - 1, h.Dt));
-    picked.Dt = static_cast<double>(TimeStep(h.Dt, range.step));
+    picked.Time0 = SceneTime(h.Time0, range.from - 1, h.Dt);
+    picked.Dt = TimeStep(h.Dt, range.step);
     return picked;
 }
 

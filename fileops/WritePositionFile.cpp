@@ -78,11 +78,11 @@ void AppendHead(fmt::memory_buffer& out, const TQZHeader& h)
     AppendLine(out, {h.Time0, h.Dt});
 }
 
-// A stored coordinate in position-file units: x 0.01 with a 64-bit
+// A stored coordinate in position-file units: x Hundredth with a 64-bit
 // significand, then rounded to double.
 double Coordinate(std::int32_t stored)
 {
-    return static_cast<double>(stored * 0.01L);
+    return static_cast<double>(stored * Hundredth);
 }
 
 } // namespace

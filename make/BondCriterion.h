@@ -28,7 +28,7 @@ namespace pairtest {
 // length apart are common, and this decides them.
 inline double NearestImage(std::int32_t p, std::int32_t q, double size, char axis)
 {
-    const double d = static_cast<double>(std::llabs(std::int64_t{p} - q) * 0.01L);
+    const double d = static_cast<double>(std::llabs(std::int64_t{p} - q) * Hundredth);
     if (size == 0) [[unlikely]]
         ThrowZeroRegion(axis);
     const long double s = size;

@@ -17,12 +17,6 @@ void ThrowZeroRegion(char axis)
     throw CalculationError(fmt::format("Division by zero: the region size along {0} (Vl{0}2 - Vl{0}1) is 0.", axis));
 }
 
-std::uint8_t BondCountColor(int bonds)
-{
-    static constexpr std::uint8_t colours[] = {15, 14, 10, 2, 1};
-    return colours[bonds < 4 ? bonds : 4];
-}
-
 namespace {
 
 BondTable Finish(BondRecordFill& fill)

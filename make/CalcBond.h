@@ -4,6 +4,7 @@
 // their number of bonds within their group.
 #include "make/BondCriterion.h"
 #include "make/MoleculeGroups.h"
+#include "qzformat/BondCodes.h"
 #include "qzformat/QZRecords.h"
 
 #include <cstdint>
@@ -15,10 +16,6 @@ namespace rv {
 struct BondLengths {
     double l11 = 0, l12 = 0, l22 = 0;
 };
-
-// The colour code of a first-group molecule with `bonds` 1-1 bonds
-// (15 without a bond).
-std::uint8_t BondCountColor(int bonds);
 
 enum class BondTable { Complete, Overflowed };
 

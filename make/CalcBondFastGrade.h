@@ -68,7 +68,7 @@ private:
     static bool nearestImage(std::int32_t p, std::int32_t q, const Axis& axis, double& image)
     {
         // The coordinates' distance exactly as NearestImage computes it.
-        const double d = static_cast<double>(std::llabs(std::int64_t{p} - q) * 0.01L);
+        const double d = static_cast<double>(std::llabs(std::int64_t{p} - q) * Hundredth);
         const double periods = d * axis.inverse;  // off by less than 3e-16 of itself
         if (periods < 0.49) {
             image = d;

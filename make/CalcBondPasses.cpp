@@ -3,23 +3,15 @@
 #include <algorithm>
 
 namespace rv {
-namespace {
-
-// Bond colours are a kind's top colour minus the grade.
-constexpr int Top11 = 128;
-constexpr int Top12 = 32;
-constexpr int Top22 = 16;
-
-} // namespace
 
 std::array<BondPass, 3> BondPasses(const MoleculeGroups& groups, const BondLengths& lengths)
 {
     const int nMol1 = groups.nMol1;
     const int nMol = groups.nMol;
     return {{
-        {0, nMol1, 0, nMol1, lengths.l11, Top11, true},
-        {0, nMol1, nMol1, nMol, lengths.l12, Top12, false},
-        {nMol1, nMol, nMol1, nMol, lengths.l22, Top22, false},
+        {0, nMol1, 0, nMol1, lengths.l11, BondKind::Group11, true},
+        {0, nMol1, nMol1, nMol, lengths.l12, BondKind::Group12, false},
+        {nMol1, nMol, nMol1, nMol, lengths.l22, BondKind::Group22, false},
     }};
 }
 

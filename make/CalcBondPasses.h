@@ -5,6 +5,7 @@
 #include "make/BondCriterion.h"
 #include "make/CalcBond.h"
 #include "make/MoleculeGroups.h"
+#include "qzformat/BondCodes.h"
 #include "qzformat/QZRecords.h"
 
 #include <array>
@@ -20,7 +21,7 @@ struct BondPass {
     int jBegin = 0, jEnd = 0;
     int kBegin = 0, kEnd = 0;
     double length = 0;
-    int topColour = 0;         // a record's colour is this minus the grade
+    BondKind kind = BondKind::Group11;  // with the grade, gives a record's colour
     bool countsBonds = false;  // 1-1 bonds colour the first group
 
     // Both molecules come from one group, so each pair is met once.
@@ -53,7 +54,7 @@ public:
         }
         if (filled_ == bonds_.size())
             return false;
-        bonds_[filled_++] = {static_cast<std::uint8_t>(pass.topColour - grade), atomNumber(j), atomNumber(k)};
+        bonds_[filled_++] = {BondCode(pass.kind, grade), atomNumber(j), atomNumber(k)};
         return true;
     }
 

@@ -65,7 +65,7 @@ void CellList::placeOnAxis(const Axis& axis, std::int32_t coordinate, double& pl
 {
     // Coordinates need not lie inside the region: only their place within
     // a period counts.
-    const double periods = coordinate * 0.01 * axis.inverseSize;
+    const double periods = coordinate * static_cast<double>(Hundredth) * axis.inverseSize;
     // floor(periods) without a library call: |periods| stays far below 2^63,
     // since the region of a cell list is at least three reaches of 1e-5 wide.
     const double whole = static_cast<double>(static_cast<std::int64_t>(periods));

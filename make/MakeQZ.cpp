@@ -12,7 +12,7 @@
 #include "posfile/PosHead.h"
 #include "qzformat/QZWriter.h"
 #include "runframe/RunFrame.h"
-#include "runframe/SceneTime.h"
+#include "qzformat/SceneTime.h"
 #include "setup/HeaderItems.h"
 
 #include <fmt/format.h>
@@ -187,7 +187,7 @@ SceneRange ChooseScenes(const MakeInputs& in, int nScene)
 // first scene.
 TQZHeader HeaderOfScenes(TQZHeader h, const SceneRange& range)
 {
-    h.Time0 = static_cast<double>(SceneTime(h.Time0, range.first - 1, h.Dt));
+    h.Time0 = SceneTime(h.Time0, range.first - 1, h.Dt);
     h.NScene = range.count();
     return h;
 }

@@ -1,5 +1,7 @@
 #pragma once
 // Position-file coordinates in the QZ file's hundredths.
+#include "qzformat/QZRecords.h"
+
 #include <bit>
 #include <cstdint>
 
@@ -21,7 +23,7 @@ inline bool ScaleCoordinate(double x, std::int32_t& scaled)
         return false;  // |x| >= 2^52, infinity or NaN
     // Zero and the subnormals have shift 1075: their magnitude is 0 whatever m is.
     const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
-    const std::uint64_t magnitude = shift < 64 ? m * 100 >> shift : 0;
+    const std::uint64_t magnitude = shift < 64 ? m * HundredthsPerUnit >> shift : 0;
     const std::uint64_t negative = bits >> 63;
     if (magnitude > (std::uint64_t{1} << 31) - 1 + negative)
         return false;

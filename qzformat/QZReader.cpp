@@ -15,7 +15,50 @@
 
 namespace rv {
 namespace {
+
 constexpr std::size_t StreamBufferBytes = 1 << 20;
+
+[[noreturn]] void ThrowEndsInsideSizes(const std::string& path)
+{
+    throw FileError(fmt::format("The file {} ends inside its size table.", QuotedPath(path)));
+}
+
+} // namespace
+
+QZFront ReadQZFront(std::istream& in, const std::string& path)
+{
+    const auto width = in ? DetectQZWidth(in) : std::nullopt;
+    if (!width)
+        throw Refusal(path + " is not QZ file!");
+    QZFront front{*width, {}};
+    const TQZHeader& h = front.header;
+    if (!ReadHeader(in, front.width, front.header))
+        throw FileError(fmt::format("The file {} ends inside its header.", QuotedPath(path)));
+    for (auto [name, count] : {std::pair{"MolType", h.MolType}, {"NMol", h.NMol}, {"NBond", h.NBond},
+                               {"NScene", h.NScene}}) {
+        if (count < 0)
+            throw FileError(fmt::format("The file {} has a damaged header: {} is {}.", QuotedPath(path), name, count));
+    }
+    return front;
+}
+
+std::vector<double> ReadSizeTable(std::istream& in, const TQZHeader& h, const std::string& path)
+{
+    // Read piece by piece: through a pipe the table grows only as far as
+    // the data goes, whatever the header announces.
+    constexpr std::int64_t EntriesAPiece = 1 << 16;
+    std::array<char, EntriesAPiece * SizeEntryBytes> bytes;
+    std::vector<double> sizes;
+    const std::int64_t n = SizeCount(h);
+    while (static_cast<std::int64_t>(sizes.size()) < n) {
+        const std::int64_t count = std::min(EntriesAPiece, n - static_cast<std::int64_t>(sizes.size()));
+        in.read(bytes.data(), count * SizeEntryBytes);
+        if (in.gcount() != count * SizeEntryBytes)
+            ThrowEndsInsideSizes(path);
+        for (std::int64_t i = 0; i < count; ++i)
+            sizes.push_back(DecodeSize(reinterpret_cast<const std::uint8_t*>(bytes.data()) + i * SizeEntryBytes));
+    }
+    return sizes;
 }
 
 QZReader::QZReader(std::string path, Reading reading) : path_(std::move(path))
@@ -27,18 +70,10 @@ QZReader::QZReader(std::string path, Reading reading) : path_(std::move(path))
         in_.rdbuf()->pubsetbuf(buffer_.get(), StreamBufferBytes);
     }
     in_.open(path_, std::ios::binary);
-    const auto width = in_ ? DetectQZWidth(in_) : std::nullopt;
-    if (!width)
-        throw Refusal(path_ + " is not QZ file!");
-    width_ = *width;
-    if (!ReadHeader(in_, width_, header_))
-        throw FileError(fmt::format("The file {} ends inside its header.", QuotedPath(path_)));
+    const QZFront front = ReadQZFront(in_, path_);
+    width_ = front.width;
+    header_ = front.header;
     bytesRead_ = SignatureBytes + HeaderBytes(width_);
-    for (auto [name, count] : {std::pair{"MolType", header_.MolType}, {"NMol", header_.NMol},
-                               {"NBond", header_.NBond}, {"NScene", header_.NScene}}) {
-        if (count < 0)
-            throw FileError(fmt::format("The file {} has a damaged header: {} is {}.", QuotedPath(path_), name, count));
-    }
     std::error_code ec;
     fileBytes_ = static_cast<std::int64_t>(std::filesystem::file_size(path_, ec));
     if (ec)
@@ -90,21 +125,8 @@ std::vector<double> QZReader::readSizes()
 {
     if (fileBytes_ >= 0 && fileBytes_ < FileBytesBeforeScenes(header_, width_))
         throwEndsInsideSizes();
-    // Read piece by piece: through a pipe the table grows only as far as
-    // the data goes, whatever the header announces.
-    constexpr std::int64_t EntriesAPiece = 1 << 16;
-    std::array<char, EntriesAPiece * SizeEntryBytes> bytes;
-    std::vector<double> sizes;
-    const std::int64_t n = SizeCount(header_);
-    while (static_cast<std::int64_t>(sizes.size()) < n) {
-        const std::int64_t count = std::min(EntriesAPiece, n - static_cast<std::int64_t>(sizes.size()));
-        in_.read(bytes.data(), count * SizeEntryBytes);
-        bytesRead_ += in_.gcount();
-        if (in_.gcount() != count * SizeEntryBytes)
-            throwEndsInsideSizes();
-        for (std::int64_t i = 0; i < count; ++i)
-            sizes.push_back(DecodeSize(reinterpret_cast<const std::uint8_t*>(bytes.data()) + i * SizeEntryBytes));
-    }
+    std::vector<double> sizes = ReadSizeTable(in_, header_, path_);
+    bytesRead_ += SizeCount(header_) * SizeEntryBytes;
     return sizes;
 }
 
@@ -144,7 +166,7 @@ void QZReader::skipScenes(int count)
 
 void QZReader::throwEndsInsideSizes() const
 {
-    throw FileError(fmt::format("The file {} ends inside its size table.", QuotedPath(path_)));
+    ThrowEndsInsideSizes(path_);
 }
 
 void QZReader::throwEndsInsideScene(int scene) const

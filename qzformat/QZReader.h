@@ -12,6 +12,21 @@
 
 namespace rv {
 
+struct QZFront {
+    QZWidth width;
+    TQZHeader header;
+};
+
+// Signature and header from the start of `in`. Throws Refusal "<path> is
+// not QZ file!" (path exactly as given) when `in` failed to open or carries
+// neither signature, and FileError when it ends inside its header or its
+// header holds a negative count.
+QZFront ReadQZFront(std::istream& in, const std::string& path);
+
+// The size table that follows the header. Throws FileError when `in` ends
+// first.
+std::vector<double> ReadSizeTable(std::istream& in, const TQZHeader& h, const std::string& path);
+
 class QZReader {
 public:
     // What the caller means to read: with Scenes, a file too short for its
@@ -19,10 +34,8 @@ public:
     // is sized by its header (a damaged count could ask for gigabytes).
     enum class Reading { Scenes, HeaderOnly };
 
-    // Opens the file, tests its signature and reads its header. Throws
-    // Refusal "<path> is not QZ file!" (path exactly as given) when the file
-    // cannot be opened or carries neither signature, and FileError when it
-    // ends inside its header or its header holds a negative count.
+    // Opens the file, tests its signature and reads its header, with
+    // ReadQZFront's refusals.
     explicit QZReader(std::string path, Reading reading = Reading::Scenes);
     ~QZReader();
     QZReader(const QZReader&) = delete;

@@ -22,6 +22,12 @@ struct TQZHeader {
     bool operator==(const TQZHeader&) const = default;
 };
 
+// Atom coordinates are stored in whole hundredths of the position file's
+// length unit: a stored value x Hundredth is a length, a length x
+// HundredthsPerUnit a stored value.
+inline constexpr long double Hundredth = 0.01L;
+inline constexpr int HundredthsPerUnit = 100;
+
 struct TAtomRecord {
     std::uint8_t Color = 0;
     std::int32_t X = 0, Y = 0, Z = 0;

@@ -7,6 +7,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <istream>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -48,13 +50,40 @@ constexpr bool LittleEndianHost = std::endian::native == std::endian::little;
 
 } // namespace
 
+// The file's bytes from its start, through the file's descriptor. A read
+// that fails ends them, as it ends QZReader's stream, so a folder or an
+// unreadable file is refused as QZReader refuses it.
+class QZSceneFile::FrontInput : public std::streambuf {
+public:
+    explicit FrontInput(int fd) : fd_(fd) {}
+
+protected:
+    int_type underflow() override
+    {
+        ssize_t got = 0;
+        do {
+            got = ::pread(fd_, piece_.data(), piece_.size(), static_cast<off_t>(offset_));
+        } while (got < 0 && errno == EINTR);
+        if (got <= 0)
+            return traits_type::eof();
+        offset_ += got;
+        setg(piece_.data(), piece_.data(), piece_.data() + got);
+        return traits_type::to_int_type(piece_[0]);
+    }
+
+private:
+    int fd_;
+    std::int64_t offset_ = 0;
+    std::array<char, 1 << 16> piece_{};
+};
+
 template <typename Record, typename Decode>
 void QZSceneFile::readRecords(std::int64_t offset, std::span<Record> records, int recordBytes, Decode decode)
 {
     const std::size_t perBlock = BlockBytes / static_cast<std::size_t>(recordBytes);
     for (std::size_t first = 0; first < records.size();) {
         const std::size_t n = std::min(perBlock, records.size() - first);
-        readBlock(offset, static_cast<std::int64_t>(n) * recordBytes, block_.data());
+        readBytes(offset, std::span(block_).first(n * static_cast<std::size_t>(recordBytes)));
         const std::uint8_t* in = block_.data();
         for (std::size_t i = 0; i < n; ++i, in += recordBytes)
             records[first + i] = decode(in);
@@ -63,30 +92,26 @@ void QZSceneFile::readRecords(std::int64_t offset, std::span<Record> records, in
     }
 }
 
-QZSceneFile::QZSceneFile(std::string path) : path_(std::move(path))
+QZSceneFile::QZSceneFile(std::string path)
+    : path_(std::move(path)), fd_(::open(path_.c_str(), O_RDONLY | O_CLOEXEC))
 {
-    {
-        QZReader reader(path_, QZReader::Reading::HeaderOnly);
-        width_ = reader.width();
-        header_ = reader.header();
-        sizes_ = reader.readSizes();
-    }
-    fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0)
-        throw FileError(fmt::format("The file {} cannot be opened: {}.", path_, std::strerror(errno)));
+    // The front is read through the same descriptor as the scenes, so both
+    // come from one file even when another replaces it at the path meanwhile.
+    FrontInput front(fd_.get());
+    std::istream in(fd_ ? &front : nullptr);  // not open: refused as not a QZ file
+    const QZFront f = ReadQZFront(in, path_);
+    width_ = f.width;
+    header_ = f.header;
+    sizes_ = ReadSizeTable(in, header_, path_);
     refresh();
 }
 
-QZSceneFile::~QZSceneFile()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-}
+QZSceneFile::~QZSceneFile() = default;
 
 void QZSceneFile::refresh()
 {
     struct stat st {};
-    if (::fstat(fd_, &st) != 0)
+    if (::fstat(fd_.get(), &st) != 0)
         throw FileError(fmt::format("The file {} cannot be read: {}.", path_, std::strerror(errno)));
     const std::int64_t scenesBytes = static_cast<std::int64_t>(st.st_size) - FileBytesBeforeScenes(header_, width_);
     const std::int64_t sceneBytes = SceneBytes(header_, width_);
@@ -125,16 +150,18 @@ void QZSceneFile::readScene(int k, std::span<TAtomRecord> atoms, std::span<TBond
     }
 }
 
-void QZSceneFile::readBlock(std::int64_t offset, std::int64_t bytes, std::uint8_t* into) const
+void QZSceneFile::readBytes(std::int64_t offset, std::span<std::uint8_t> into) const
 {
+    std::uint8_t* at = into.data();
+    std::int64_t bytes = std::ssize(into);
     while (bytes > 0) {
-        const ssize_t got = ::pread(fd_, into, static_cast<std::size_t>(bytes), static_cast<off_t>(offset));
+        const ssize_t got = ::pread(fd_.get(), at, static_cast<std::size_t>(bytes), static_cast<off_t>(offset));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
             throw FileError(fmt::format("The file {} cannot be read at byte {}: {}.", path_, offset,
                                         got < 0 ? std::strerror(errno) : "it ends there"));
-        into += got;
+        at += got;
         offset += got;
         bytes -= got;
     }

@@ -2,6 +2,7 @@
 // A QZ file opened for scenes by number: where scene k lies follows from the
 // header alone, so opening reads only the front of the file and a scene is
 // one positioned read, whatever the number of scenes.
+#include "common/FileDescriptor.h"
 #include "qzformat/QZRecords.h"
 
 #include <cstdint>
@@ -13,9 +14,9 @@ namespace rv {
 
 class QZSceneFile {
 public:
-    // Reads signature, header and size table. Refuses what QZReader refuses
-    // ("<path> is not QZ file!", a damaged header, a file ending inside its
-    // size table) with the same exceptions.
+    // Opens the file, once, and reads signature, header and size table.
+    // Refuses what QZReader refuses ("<path> is not QZ file!", a damaged
+    // header, a file ending inside its size table) with the same exceptions.
     explicit QZSceneFile(std::string path);
     ~QZSceneFile();
     QZSceneFile(const QZSceneFile&) = delete;
@@ -42,13 +43,18 @@ public:
     // not a complete scene or the read fails.
     void readScene(int k, std::span<TAtomRecord> atoms, std::span<TBondRecord> bonds);
 
+    // Fills `into` with the file's bytes from `offset`, reading again after
+    // an interrupted or short read. Throws FileError naming the file, the
+    // byte and the reason when a read fails or the file ends first.
+    void readBytes(std::int64_t offset, std::span<std::uint8_t> into) const;
+
 private:
+    class FrontInput;
     template <typename Record, typename Decode>
     void readRecords(std::int64_t offset, std::span<Record> records, int recordBytes, Decode decode);
-    void readBlock(std::int64_t offset, std::int64_t bytes, std::uint8_t* into) const;
 
     std::string path_;
-    int fd_ = -1;
+    FileDescriptor fd_;
     QZWidth width_ = QZWidth::QZ32;
     TQZHeader header_;
     std::vector<double> sizes_;

@@ -100,7 +100,9 @@ TEST_F(ConnectFiles, Input2OfOneSceneGivesInput1UnderTheJoinedRegion)
     EXPECT_EQ(test::ReadQZ(out), want);
 }
 
-// The times must meet exactly, with the product and the sum each rounded to a 64-bit significand.
+// The times must meet exactly: Time0 of Input 2 is the time of Input 1's last
+// scene as a file starting there stores it (the product and the sum each
+// rounded to a 64-bit significand, then the sum to double).
 TEST_F(ConnectFiles, TimesMeetOnlyExactly)
 {
     struct Case {
@@ -110,7 +112,9 @@ TEST_F(ConnectFiles, TimesMeetOnlyExactly)
         bool meets;
     } cases[] = {
         {0, 0.5, 11, 5.0, true},
-        {0, 0.005, 201, 1.0, false},  // 200 x 0.005 is not 1 with a 64-bit significand
+        {0, 0.005, 201, 1.0, true},   // 200 x 0.005 is not 1 with a 64-bit significand, but is once stored
+        {10, 0.1, 38, 13.700000000000001, true},
+        {10, 0.1, 38, 13.7, false},  // Time0 + 37 x Dt in double arithmetic
         {0.3, 0.2, 4, 0.9, true},     // 0.3 + 3 x 0.2 is 0.9 only when not rounded to double between
         {0.3, 0.2, 4, 0.90000000000000013, false},
         {2.5, 0.25, 1, 2.5, true},

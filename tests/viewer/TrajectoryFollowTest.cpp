@@ -144,6 +144,37 @@ TEST(SceneStats, EveryCompleteSceneInOrderAndStopOnRequest)
     }
 }
 
+// The counts come from the file that was opened, read through its own
+// descriptor: a file put in its place meanwhile is not counted against the
+// old header, and a file cut short says why a scene cannot be read.
+TEST(SceneStats, ReadFromTheFileOpened)
+{
+    test::TempDir dir;
+    const std::string path = dir.file("a.qz");
+    const TQZHeader h = test::MakeHeader(0, 20, 6, 3);
+    test::MakeQZFile(path, QZWidth::QZ32, h);
+    QZSceneFile file(path);
+
+    test::MakeQZFile(dir.file("other.qz"), QZWidth::QZ16, test::MakeHeader(2, 7, 1, 9));
+    std::filesystem::rename(dir.file("other.qz"), path);
+    int scenes = 0;
+    ForEachSceneStats(file, [&](const SceneStats& s) {
+        const test::SceneData scene = test::PatternScene(h, s.scene);
+        EXPECT_EQ(s.atoms, StatsOf(scene.atoms, scene.bonds).atoms) << "scene " << s.scene;
+        return ++scenes > 0;
+    });
+    EXPECT_EQ(scenes, 3);
+
+    QZSceneFile cut(path);
+    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(cut.sceneOffset(2) + 5));
+    try {
+        ForEachSceneStats(cut, [](const SceneStats&) { return true; });
+        ADD_FAILURE() << "a file cut short was read";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("it ends there"), std::string::npos) << e.what();
+    }
+}
+
 TEST(SceneStats, SceneOfManyReadBlocks)
 {
     // 100,000 atoms of 13 bytes: the counts run over block boundaries.

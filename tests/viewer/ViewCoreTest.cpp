@@ -4,6 +4,7 @@
 #include "viewer/core/Legend.h"
 #include "viewer/core/Palette.h"
 #include "viewer/core/SceneGeometry.h"
+#include "viewer/core/ViewerOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -137,15 +138,6 @@ TEST(SceneGeometry, BondsAcrossTheBoundaryBecomeHalfBondsToNearestImages)
     EXPECT_EQ(BondSegments(atoms, std::span(bonds).first(1), flat).size(), 1u);
 }
 
-TEST(SceneGeometry, SceneTime)
-{
-    TQZHeader h;
-    h.Time0 = 5.5;
-    h.Dt = 0.25;
-    EXPECT_DOUBLE_EQ(SceneTime(h, 1), 5.5);
-    EXPECT_DOUBLE_EQ(SceneTime(h, 5), 6.5);
-}
-
 // Where a world point lands in normalised device coordinates.
 Vec3 Ndc(const Camera& c, Vec3 p, double aspect = 1)
 {
@@ -211,6 +203,29 @@ TEST(Camera, OrbitKeepsTheTargetAndDistancePanFollowsThePointerZoomComesCloser)
 
     c.zoom(3);
     EXPECT_NEAR(c.distance(), distance * std::pow(0.9, 3), 1e-9);
+}
+
+// qzview reads --scenes by the grammar of every range (common/RangeText.h),
+// so it takes what qztool takes.
+TEST(ViewerOptions, ScenesReadByTheSharedRangeGrammar)
+{
+    const struct {
+        const char* text;
+        std::optional<std::pair<int, int>> want;
+    } cases[] = {
+        {"2-3", std::pair{2, 3}}, {" 2-3", std::pair{2, 3}}, {"+2-3", std::pair{2, 3}},
+        {"2- 3", std::pair{2, 3}}, {"3-2", std::nullopt},   {"2-3x", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const char* argv[] = {"qzview", "a.qz", "--render", "a.png", "--scenes", c.text};
+        int exitCode = -1;
+        const std::optional<ViewerOptions> o = ParseViewerOptions(6, argv, exitCode);
+        ASSERT_EQ(o.has_value(), c.want.has_value()) << '"' << c.text << '"';
+        if (o)
+            EXPECT_EQ(o->scenes, c.want) << '"' << c.text << '"';
+        else
+            EXPECT_EQ(exitCode, ExitUsage) << '"' << c.text << '"';
+    }
 }
 
 } // namespace

@@ -24,15 +24,11 @@ std::vector<LegendEntry> LegendFor(std::span<const TAtomRecord> atoms, std::span
     for (const TBondRecord& b : bonds)
         if (b.Color != UnusedBondColor)
             ++kindCounts[static_cast<std::size_t>(BondKindOf(b.Color))];
-    struct Kind {
-        BondKind kind;
-        std::uint8_t shortest;
-    };
-    for (const Kind k : {Kind{BondKind::Group11, 128}, Kind{BondKind::Group12, 32}, Kind{BondKind::Group22, 16}}) {
-        const std::int64_t n = kindCounts[static_cast<std::size_t>(k.kind)];
+    for (const BondCodeRange& range : BondCodeRanges) {
+        const std::int64_t n = kindCounts[static_cast<std::size_t>(range.kind)];
         if (n > 0)
-            entries.push_back({palette.bond(k.shortest),
-                               fmt::format("{}s ({}), darker when longer", BondKindName(k.kind), n)});
+            entries.push_back({palette.bond(BondCode(range.kind, 0)),
+                               fmt::format("{}s ({}), darker when longer", BondKindName(range.kind), n)});
     }
     if (kindCounts[static_cast<std::size_t>(BondKind::Other)] > 0)
         entries.push_back({palette.bond(0), fmt::format("other bond codes ({})",

@@ -82,28 +82,6 @@ Rgb PerceptualColor(int code)
     return FromOklab(Lightness, Chroma * std::cos(hue), Chroma * std::sin(hue));
 }
 
-BondKind BondKindOf(std::uint8_t code)
-{
-    if (code >= 119 && code <= 128)
-        return BondKind::Group11;
-    if (code >= 23 && code <= 32)
-        return BondKind::Group12;
-    if (code >= 7 && code <= 16)
-        return BondKind::Group22;
-    return BondKind::Other;
-}
-
-int BondT(std::uint8_t code)
-{
-    switch (BondKindOf(code)) {
-    case BondKind::Group11: return 128 - code;
-    case BondKind::Group12: return 32 - code;
-    case BondKind::Group22: return 16 - code;
-    case BondKind::Other: break;
-    }
-    return 0;
-}
-
 std::string BondKindName(BondKind kind)
 {
     switch (kind) {
@@ -117,14 +95,14 @@ std::string BondKindName(BondKind kind)
 
 std::string AtomCodeMeaning(std::uint8_t code)
 {
-    static constexpr std::array<std::pair<int, const char*>, 5> BondCounts = {
-        {{15, "0 bonds"}, {14, "1 bond"}, {10, "2 bonds"}, {2, "3 bonds"}, {1, "4+ bonds"}}};
+    static constexpr std::array<const char*, BondCountCodes.size()> BondCounts = {"0 bonds", "1 bond", "2 bonds",
+                                                                                   "3 bonds", "4+ bonds"};
     if (code >= 16)
         return fmt::format("code {} (mask value)", code);
     std::string text = fmt::format("{} {}", code, ConsoleNames[code]);
-    for (const auto& [c, count] : BondCounts)
-        if (c == code)
-            return text + ": first group, " + count;
+    for (std::size_t bonds = 0; bonds < BondCountCodes.size(); ++bonds)
+        if (BondCountCodes[bonds] == code)
+            return text + ": first group, " + BondCounts[bonds];
     return text;
 }
 

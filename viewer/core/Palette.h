@@ -2,26 +2,22 @@
 // The colours of atom and bond codes. Atom codes 0-15 are the 16 console
 // colours in their usual order; 16-255 walk once round the hue circle at
 // constant lightness and chroma in OKLCH, so no code stands out by
-// brightness alone. Bond codes tell the bond's kind (1-1: 119-128, 1-2:
-// 23-32, 2-2: 7-16); each kind has a hue and t = top code - code (the
-// length in tenths of the bond length) darkens it from 100 % (t 0) to 46 %
-// (t 9).
+// brightness alone. Each bond kind (qzformat/BondCodes.h) has a hue, and t
+// darkens it from 100 % (t 0) to 46 % (t 9).
+#include "qzformat/BondCodes.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 
 namespace rv::view {
 
+using rv::BondKind;  // the palette's kinds, named as the viewer names them
+
 struct Rgb {
     std::uint8_t r = 0, g = 0, b = 0;
     bool operator==(const Rgb&) const = default;
 };
-
-enum class BondKind { Group11, Group12, Group22, Other };
-
-// Kind of a bond code, and t (0-9) for the three kinds the Make run writes.
-BondKind BondKindOf(std::uint8_t code);
-int BondT(std::uint8_t code);
 
 // What an atom code means in a file from the Make run, for the legend.
 std::string AtomCodeMeaning(std::uint8_t code);

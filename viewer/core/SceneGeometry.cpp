@@ -9,7 +9,8 @@ Region RegionOf(const TQZHeader& h)
 
 Vec3 AtomCentre(const TAtomRecord& a)
 {
-    return {a.X * 0.01, a.Y * 0.01, a.Z * 0.01};
+    constexpr auto unit = static_cast<double>(Hundredth);
+    return {a.X * unit, a.Y * unit, a.Z * unit};
 }
 
 double AtomRadius(const TQZHeader& h, std::span<const double> sizes, std::int64_t index, double scale)
@@ -65,11 +66,6 @@ std::vector<Segment> BondSegments(std::span<const Vec3> centres, std::span<const
         }
     }
     return segments;
-}
-
-double SceneTime(const TQZHeader& h, int k)
-{
-    return h.Time0 + (k - 1) * h.Dt;
 }
 
 } // namespace rv::view

@@ -1,6 +1,6 @@
 #pragma once
 // Where a scene's atoms and bonds are drawn, in position-file length units:
-// atom centres (stored coordinates x 0.01), radii (size-table entry x the
+// atom centres (stored coordinates x Hundredth), radii (size-table entry x the
 // user's scale), and bond segments. A bond whose atoms are further apart than
 // half the region along an axis joins nearest images: it becomes two
 // half-bonds, each from one atom towards the other's nearest image, never a
@@ -49,8 +49,5 @@ std::vector<Segment> BondSegments(std::span<const Vec3> centres, std::span<const
 // A point moved by whole region sizes into low <= x < high on each periodic
 // axis (axes of no positive size stay).
 Vec3 WrapIntoRegion(Vec3 p, const Region& region);
-
-// The time of scene k (from 1): Time0 + (k - 1) x Dt.
-double SceneTime(const TQZHeader& h, int k);
 
 } // namespace rv::view

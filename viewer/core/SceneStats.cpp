@@ -1,19 +1,10 @@
 #include "viewer/core/SceneStats.h"
 
-#include "viewer/core/Palette.h"
-#include "viewer/core/SceneGeometry.h"
-
-#include "common/Errors.h"
-
-#include <fcntl.h>
-#include <fmt/format.h>
-#include <unistd.h>
+#include "qzformat/BondCodes.h"
+#include "qzformat/SceneTime.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <memory>
 
 namespace rv::view {
 
@@ -32,15 +23,13 @@ namespace {
 
 // Reads `bytes` bytes of records from `offset` in blocks of whole records and
 // counts the colour byte each record starts with.
-void CountColours(int fd, std::int64_t offset, std::int64_t bytes, int recordBytes, std::vector<std::uint8_t>& block,
-                  std::array<std::int64_t, 256>& counts, const QZSceneFile& file, int scene)
+void CountColours(const QZSceneFile& file, std::int64_t offset, std::int64_t bytes, int recordBytes,
+                  std::vector<std::uint8_t>& block, std::array<std::int64_t, 256>& counts)
 {
-    const std::int64_t blockBytes = std::int64_t(block.size()) / recordBytes * recordBytes;
+    const std::int64_t blockBytes = std::ssize(block) / recordBytes * recordBytes;
     while (bytes > 0) {
         const std::int64_t want = std::min(bytes, blockBytes);
-        const ssize_t got = ::pread(fd, block.data(), static_cast<std::size_t>(want), offset);
-        if (got != want)
-            throw FileError(fmt::format("Scene {} of {} cannot be read.", scene, file.path()));
+        file.readBytes(offset, std::span(block).first(static_cast<std::size_t>(want)));
         for (std::int64_t at = 0; at < want; at += recordBytes)
             ++counts[block[static_cast<std::size_t>(at)]];
         offset += want;
@@ -50,18 +39,11 @@ void CountColours(int fd, std::int64_t offset, std::int64_t bytes, int recordByt
 
 } // namespace
 
-bool ForEachSceneStats(QZSceneFile& file, const std::function<bool(const SceneStats&)>& each)
+bool ForEachSceneStats(const QZSceneFile& file, const std::function<bool(const SceneStats&)>& each)
 {
     // Only the colour byte of each record counts, so the records are not
     // decoded: the bytes are read in blocks and looked at in place.
     const TQZHeader& h = file.header();
-    const int fd = ::open(file.path().c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw FileError(fmt::format("The file {} cannot be read: {}.", file.path(), std::strerror(errno)));
-    const std::unique_ptr<int, void (*)(int*)> closer(new int(fd), [](int* p) {
-        ::close(*p);
-        delete p;
-    });
     std::vector<std::uint8_t> block(1 << 20);
     const int atomBytes = AtomRecordBytes(file.width()), bondBytes = BondRecordBytes(file.width());
     for (int k = 1; k <= file.completeScenes(); ++k) {
@@ -70,9 +52,9 @@ bool ForEachSceneStats(QZSceneFile& file, const std::function<bool(const SceneSt
         stats.time = SceneTime(h, k);
         const std::int64_t atomsAt = file.sceneOffset(k);
         const std::int64_t atomsLength = AtomsPerScene(h) * atomBytes;
-        CountColours(fd, atomsAt, atomsLength, atomBytes, block, stats.atoms, file, k);
+        CountColours(file, atomsAt, atomsLength, atomBytes, block, stats.atoms);
         std::array<std::int64_t, 256> bondCodes{};
-        CountColours(fd, atomsAt + atomsLength, std::int64_t{h.NBond} * bondBytes, bondBytes, block, bondCodes, file, k);
+        CountColours(file, atomsAt + atomsLength, std::int64_t{h.NBond} * bondBytes, bondBytes, block, bondCodes);
         for (int c = 0; c < 256; ++c)
             if (c != UnusedBondColor)
                 stats.bonds[static_cast<std::size_t>(BondKindOf(static_cast<std::uint8_t>(c)))] +=

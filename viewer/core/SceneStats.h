@@ -22,10 +22,11 @@ struct SceneStats {
 
 SceneStats StatsOf(std::span<const TAtomRecord> atoms, std::span<const TBondRecord> bonds);
 
-// Reads the complete scenes of the file in order and hands each one's
+// Reads the complete scenes of the file in order, through the descriptor it
+// opened, and hands each one's
 // counts (with scene number and time) to `each`, which returns false to stop.
 // Returns false when stopped.
-bool ForEachSceneStats(QZSceneFile& file, const std::function<bool(const SceneStats&)>& each);
+bool ForEachSceneStats(const QZSceneFile& file, const std::function<bool(const SceneStats&)>& each);
 
 struct CodeCount {
     std::uint8_t code;

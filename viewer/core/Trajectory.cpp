@@ -1,6 +1,6 @@
 #include "viewer/core/Trajectory.h"
 
-#include "viewer/core/SceneGeometry.h"
+#include "qzformat/SceneTime.h"
 
 #include <sys/stat.h>
 

@@ -1,5 +1,7 @@
 #include "viewer/core/ViewerOptions.h"
 
+#include "common/RangeText.h"
+
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
@@ -10,10 +12,10 @@
 namespace rv::view {
 namespace {
 
-// "A-B" or "WxH": two positive integers around a separator.
-std::optional<std::pair<int, int>> ParsePair(const std::string& text, char separator)
+// "WxH": two positive integers around the "x".
+std::optional<std::pair<int, int>> ParseSize(const std::string& text)
 {
-    const auto at = text.find(separator);
+    const auto at = text.find('x');
     if (at == std::string::npos)
         return std::nullopt;
     int a = 0, b = 0;
@@ -60,16 +62,17 @@ std::optional<ViewerOptions> ParseViewerOptions(int argc, const char* const* arg
         if (!o.renderPath.empty() && o.file.empty())
             throw CLI::ValidationError("--render", "needs a QZ file to draw");
         if (!size.empty()) {
-            const auto wh = ParsePair(size, 'x');
+            const auto wh = ParseSize(size);
             if (!wh)
                 throw CLI::ValidationError("--size", fmt::format("'{}' is not WxH", size));
             o.width = wh->first;
             o.height = wh->second;
         }
         if (*scenesOption) {
-            o.scenes = ParsePair(scenes, '-');
-            if (!o.scenes || o.scenes->first > o.scenes->second)
+            const std::optional<IntRange> range = CountedRange(scenes);
+            if (!range)
                 throw CLI::ValidationError("--scenes", fmt::format("'{}' is not a range A-B of scenes", scenes));
+            o.scenes = std::pair{range->first, range->last};
         }
     } catch (const CLI::ParseError& e) {
         // CLI11 has exit codes of its own; usage errors are 2 here.
