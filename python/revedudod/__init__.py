@@ -36,6 +36,11 @@ def _region(box):
     raise ValueError("box: three sizes, six MDAnalysis dimensions or 3 x 2 bounds")
 
 
+def _box_sizes(box):
+    region = np.reshape(_region(box), (3, 2))
+    return region[:, 1] - region[:, 0]
+
+
 class QZWriter(_CoreWriter):
     """Writes scenes the caller computed: ``write_scene(positions, colors,
     bonds=None, bond_codes=None)``, then ``finish()`` (or use it in a
@@ -51,9 +56,29 @@ def _is_universe(frames):
     return hasattr(frames, "trajectory") and hasattr(frames, "atoms")
 
 
-def _universe_frames(universe):
-    for ts in universe.trajectory:
-        yield ts.positions
+class _UniverseFrames:
+    """The positions of a Universe's frames, noting what a QZ file cannot
+    hold: a box that changes, times that are not evenly spaced."""
+
+    def __init__(self, universe, box, time0, dt):
+        self._trajectory = universe.trajectory
+        self._box = np.asarray(box, dtype=float)[:3]
+        self._time0, self._dt = time0, dt
+        self.box_changed = self.times_uneven = False
+
+    def __iter__(self):
+        for k, ts in enumerate(self._trajectory):
+            if ts.dimensions is not None and not np.allclose(ts.dimensions[:3], self._box):
+                self.box_changed = True
+            if not np.isclose(ts.time, self._time0 + k * self._dt):
+                self.times_uneven = True
+            yield ts.positions
+
+    def notices(self, name):
+        if self.box_changed:
+            yield f"The box of {name} changes; the QZ region is the first frame's box."
+        if self.times_uneven:
+            yield f"The frames of {name} are not evenly spaced in time; the QZ file gives time0 + k x dt."
 
 
 def _first_group_order(mask, n_mol, atoms_per_molecule):
@@ -94,6 +119,7 @@ def make_qz(path, frames, box=None, *, n_mol1=None, mask=None, mol_type=0, bond_
     number exceeded the limit!") arrive as RuntimeWarnings.
     """
     name = "the frames given to make_qz"
+    universe_frames = None
     if _is_universe(frames):
         universe = frames
         trajectory = universe.trajectory
@@ -106,7 +132,7 @@ def make_qz(path, frames, box=None, *, n_mol1=None, mask=None, mol_type=0, bond_
             dt = trajectory.dt if len(trajectory) > 1 else 1.0
         if n_scene is None:
             n_scene = len(trajectory)
-        frames = _universe_frames(universe)
+        frames = universe_frames = _UniverseFrames(universe, _box_sizes(box), time0, dt)
     if box is None:
         raise ValueError("make_qz needs the box of the frames")
     if n_scene is None:
@@ -138,6 +164,8 @@ def make_qz(path, frames, box=None, *, n_mol1=None, mask=None, mol_type=0, bond_
                           _region(box), float(time0 or 0.0), float(1.0 if dt is None else dt), color,
                           [float(v) for v in bond_lengths], [(str(a), str(s)) for a, s in sizes], qz16, bond_once,
                           threads, order, progress)
+    if universe_frames is not None:
+        notices += list(universe_frames.notices(name))
     for text in notices:
         warnings.warn(text, RuntimeWarning, stacklevel=2)
     return done

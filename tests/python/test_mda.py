@@ -91,3 +91,14 @@ def test_qz_universe_atoms_and_bonds_follow_the_scenes(tmp_path):
         np.testing.assert_array_equal(u.atoms.positions, f[k].positions.astype(np.float32))
         np.testing.assert_array_equal(revedudod.mda.bonds(u), f[k].bonds)
         assert ts.time == f[k].time
+
+
+def test_a_changing_box_and_uneven_times_are_said(tmp_path, frames):
+    u = mda.Universe.empty(N_ATOMS, trajectory=True)
+    stack = np.stack(frames)
+    dims = np.array([[BOX, BOX, BOX, 90, 90, 90]] * len(frames), dtype=np.float32)
+    dims[3, :3] += 1.0
+    u.load_new(stack, dimensions=dims, dt=2.0)
+    with pytest.warns(RuntimeWarning, match="box of .* changes"):
+        revedudod.make_qz(tmp_path / "npt.qz", u, nbond=0)
+    assert revedudod.QZFile(tmp_path / "npt.qz").region.tolist() == [[0.0, BOX]] * 3
