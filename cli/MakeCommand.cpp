@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -166,8 +165,8 @@ RunOutcome Make(const MakeArgs& args, const std::vector<FieldText>& fields, cons
     if (!args.from.empty()) {
         // Frames before the scenes made are passed over, as the text's are.
         FramesMade made{.frameOne = args.bondOnce};
-        if (!args.scenes.empty())
-            std::sscanf(args.scenes.c_str(), "%d", &made.first);
+        if (const std::optional<IntRange> scenes = CountedRange(args.scenes))
+            made.first = scenes->first;
         const TrajectoryFormat& format = ChooseFormat(args.posFile, args.from);
         trajectory.emplace(OpenImported(args.posFile, format, args.import, made));
         const FrameCount frames = CountFrames(args.posFile, format);
