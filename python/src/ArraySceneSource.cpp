@@ -32,6 +32,14 @@ void ArraySceneSource::readScene(int scene, std::span<TAtomRecord> atoms)
     }
 }
 
+void ArraySceneSource::skipScene(int scene)
+{
+    pybind11::gil_scoped_acquire gil;
+    if (frames_ == pybind11::iterator::sentinel())
+        throw FileError(fmt::format("{} holds no frame for scene {}.", name_, scene));
+    ++frames_;
+}
+
 void ArraySceneSource::convert(int scene, const Coordinates& xyz, std::span<TAtomRecord> atoms) const
 {
     const auto n = static_cast<std::int64_t>(atoms.size());

@@ -21,6 +21,7 @@ public:
 
     // Takes the GIL; may run on a worker thread of the run.
     void readScene(int scene, std::span<TAtomRecord> atoms) override;
+    void skipScene(int scene) override;
 
     // A Python error the frames raised (a KeyboardInterrupt, a bad item):
     // the run ended on it, and the caller raises it again.

@@ -1,8 +1,8 @@
 #include "CoreCalls.h"
 
 #include "make/MakeQZ.h"
-#include "runframe/SceneTime.h"
-#include "viewer/core/Palette.h"
+#include "qzformat/BondCodes.h"
+#include "qzformat/SceneTime.h"
 
 #include <array>
 
@@ -10,17 +10,17 @@ namespace rv::py {
 
 double SceneTimeOf(const TQZHeader& h, std::int64_t index)
 {
-    return static_cast<double>(SceneTime(h.Time0, index, h.Dt));
+    return SceneTime(h.Time0, index, h.Dt);
 }
 
 double StoredToLength(std::int32_t stored)
 {
-    return static_cast<double>(stored * 0.01L);
+    return static_cast<double>(stored * Hundredth);
 }
 
 int BondKindIndex(std::uint8_t code)
 {
-    return static_cast<int>(view::BondKindOf(code));
+    return static_cast<int>(BondKindOf(code));
 }
 
 const std::string& BondKindLabel(int index)
@@ -31,8 +31,8 @@ const std::string& BondKindLabel(int index)
 
 RunOutcome RunMakeQZ(const MakeInputs& inputs, const RunContext& ctx, SceneSource& scenes)
 {
-    int defaultColor = 0;  // no earlier run: the page's start value
-    return MakeQZ(inputs, defaultColor, ctx, scenes);
+    const int defaultColor = 0;  // no earlier run: the page's start value
+    return MakeQZ(inputs, defaultColor, ctx, scenes).outcome;
 }
 
 } // namespace rv::py
