@@ -50,8 +50,11 @@ if [ -n "$build" ]; then
   prefix="$work/prefix"
   check "installs into a clean prefix" "$cmake" --install "$build" --prefix "$prefix"
   check "the prefix's MIME database knows the QZ type" test -f "$prefix/share/mime/application/x-revedudod-qz.xml"
-  check "the prefix's desktop database opens QZ files with qzview" \
-    grep -q "^application/x-revedudod-qz=qzview.desktop;" "$prefix/share/applications/mimeinfo.cache"
+  # The viewer and its entry come with the desktop programs' build.
+  if [ -x "$prefix/bin/qzview" ]; then
+    check "the prefix's desktop database opens QZ files with qzview" \
+      grep -q "^application/x-revedudod-qz=qzview.desktop;" "$prefix/share/applications/mimeinfo.cache"
+  fi
 
   # The viewer installed beside the programs, as a stand-in that notes the
   # file it was given.
