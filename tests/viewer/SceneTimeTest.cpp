@@ -78,8 +78,7 @@ double PartTime0(MakeInputs in, const std::string& out, int k)
     test::RecordingContext rec;
     in.qzFile = out;
     in.firstScene = in.lastScene = k;
-    int colour = 0;
-    EXPECT_EQ(MakeQZ(in, colour, rec.ctx), RunOutcome::Done);
+    EXPECT_EQ(MakeQZ(in, 0, rec.ctx).outcome, RunOutcome::Done);
     return test::ReadQZ(out).header.Time0;
 }
 
@@ -102,8 +101,7 @@ TEST(SceneTime, StatsViewerPickedScenesAndPartsAgree)
         test::TempDir dir;
         const MakeInputs in = StillAtoms(dir, c.k, c.time0, c.dt);
         test::RecordingContext rec;
-        int colour = 0;
-        ASSERT_EQ(MakeQZ(in, colour, rec.ctx), RunOutcome::Done);
+        ASSERT_EQ(MakeQZ(in, 0, rec.ctx).outcome, RunOutcome::Done);
 
         EXPECT_EQ(SceneTime(c.time0, c.k - 1, c.dt), c.want);
         EXPECT_EQ(StatsTime(in.qzFile, c.k), c.want);
