@@ -54,7 +54,7 @@ def test_make_qz_gives_the_bytes_of_qztool_make(case, tmp_path):
                 bond_once=options["bond_once"], sizes=options["sizes"], exit_status=int(overflow))
     assert (tmp_path / "py.qz").read_bytes() == (tmp_path / "tool.qz").read_bytes()
     assert done is not overflow
-    assert ("Bond number exceeded the limit!" in [str(w.message) for w in caught]) is overflow
+    assert any(str(w.message).startswith("Bond number exceeded the limit!") for w in caught) is overflow
 
 
 def test_defaults_take_every_molecule_into_the_first_group_with_three_bonds_each(tmp_path):
