@@ -1,7 +1,7 @@
 #pragma once
 // A scene of molecules at random places in a cube, for the bond-search
 // benchmarks: the same N always gives the same scene.
-#include "make/BondCriterion.h"
+#include "bonds/BondCriterion.h"
 #include "qzformat/QZRecords.h"
 
 #include <cmath>

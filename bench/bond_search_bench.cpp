@@ -3,8 +3,8 @@
 // counts bonds), through cell lists (on one thread, and at 10^6 molecules
 // on 2 and on all threads) and, for scale, through all pairs.
 #include "bench/RandomScene.h"
-#include "make/CalcBond.h"
-#include "make/CellListBondSearch.h"
+#include "bonds/CalcBond.h"
+#include "bonds/CellListBondSearch.h"
 
 #include <benchmark/benchmark.h>
 

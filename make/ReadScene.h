@@ -1,7 +1,7 @@
 #pragma once
 // Reading one scene of a position file into the atom buffer, and colouring
 // the second group from the mask file or with the default colour.
-#include "make/MoleculeGroups.h"
+#include "bonds/MoleculeGroups.h"
 #include "posfile/PosTextReader.h"
 #include "qzformat/QZRecords.h"
 

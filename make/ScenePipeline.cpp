@@ -2,7 +2,7 @@
 
 #include "common/AvailableMemory.h"
 #include "common/Errors.h"
-#include "make/CalcBond.h"
+#include "bonds/CalcBond.h"
 
 #include <fmt/format.h>
 

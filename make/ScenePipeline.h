@@ -7,9 +7,9 @@
 // makes, byte for byte. Progress and stopping stay with the calling thread:
 // a scene is handed over only when the scene loop asks for it, and whatever
 // the workers did beyond that point, errors included, is dropped.
-#include "make/CarriedBonds.h"
-#include "make/CellListBondSearch.h"
-#include "make/MoleculeGroups.h"
+#include "bonds/CarriedBonds.h"
+#include "bonds/CellListBondSearch.h"
+#include "bonds/MoleculeGroups.h"
 #include "qzformat/QZRecords.h"
 #include "runframe/RunFrame.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Scenes that reach a Make run from somewhere other than the position file's
 // text: a trajectory reader hands its frames straight to the run.
-#include "make/MoleculeGroups.h"
+#include "bonds/MoleculeGroups.h"
 #include "posfile/PosTextReader.h"
 #include "qzformat/QZRecords.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Passing over a scene of a position file without converting it, with the
 // mask file kept in step: a run that makes only later scenes starts here.
-#include "make/MoleculeGroups.h"
+#include "bonds/MoleculeGroups.h"
 #include "posfile/PosTextReader.h"
 
 namespace rv {

@@ -88,6 +88,13 @@ void QZWriter::writeScene(std::span<const TAtomRecord> atoms, std::span<const TB
     checkSceneFits(atoms, bonds);
     WriteAtoms(out_, width_, static_cast<std::int64_t>(atoms.size()), atoms.data());
     WriteBonds(out_, width_, static_cast<std::int64_t>(bonds.size()), bonds.data());
+    // A viewer follows the file by the scenes on disk: a slow run's scene
+    // waits in the buffer a second at most.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - handedOverAt_ >= std::chrono::seconds(1)) {
+        file_.flushBuffer();
+        handedOverAt_ = now;
+    }
     throwIfFailed();
     ++scenesWritten_;
 }

@@ -10,6 +10,7 @@
 #include "common/OutputFile.h"
 #include "qzformat/QZRecords.h"
 
+#include <chrono>
 #include <ostream>
 #include <span>
 #include <string>
@@ -76,6 +77,7 @@ private:
     TQZHeader header_;
     bool headerWritten_ = false;
     int scenesWritten_ = 0;
+    std::chrono::steady_clock::time_point handedOverAt_ = std::chrono::steady_clock::now();
     bool finished_ = false;
     bool keptFile_ = false;      // stop() put a file in place
     std::int64_t scenesKept_ = 0;

@@ -1,7 +1,7 @@
 // Bonded pairs put in the order of j and then k, against std::sort, for
 // passes whose molecule ranges take one radix round and more, within a
 // group and between groups, with many pairs of one j and none at all.
-#include "make/BondedPairOrder.h"
+#include "bonds/BondedPairOrder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The double-precision pair test against BondGrade: the same answer for
 // every pair, above all for those on its boundaries (a bond length apart,
 // on a grade boundary, half a period apart, one or many periods away).
-#include "make/CalcBondFastGrade.h"
+#include "bonds/CalcBondFastGrade.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // and atom numbers, the order of the records, the unused rest, overflow, and
 // the first group's colours by bond count.
 #include "common/Errors.h"
-#include "make/CalcBond.h"
+#include "bonds/CalcBond.h"
 
 #include <gtest/gtest.h>
 

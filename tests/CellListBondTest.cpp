@@ -2,9 +2,9 @@
 // the all-pairs search: on many random systems all must leave byte-identical
 // bond tables and atom colours and agree on the overflow, whatever the table
 // size.
-#include "make/CalcBond.h"
-#include "make/CalcBondPasses.h"
-#include "make/CellListBondSearch.h"
+#include "bonds/CalcBond.h"
+#include "bonds/CalcBondPasses.h"
+#include "bonds/CellListBondSearch.h"
 
 #include <gtest/gtest.h>
 

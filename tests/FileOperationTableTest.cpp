@@ -4,6 +4,7 @@
 #include "fileops/FileOperationTable.h"
 #include "fileops/MoleculeList.h"
 #include "fileops/RunFileOperation.h"
+#include "tests/support/DefaultDialogs.h"
 #include "tests/support/QZFixtures.h"
 #include "tests/support/Recorders.h"
 #include "tests/support/TempFiles.h"
@@ -33,15 +34,6 @@ protected:
         return operation == FileOperation::Connect ? next : first;
     }
 
-    // The dialogs answered with their defaults: every scene, every molecule.
-    static FileOperationDialogs Defaults()
-    {
-        return {[](const TQZHeader& h) {
-                    return std::optional<SceneRangeTexts>(SceneRangeTexts{"1", std::to_string(h.NScene), "1"});
-                },
-                [](const TQZHeader& h) { return std::optional<std::string>(AllMoleculesList(h.NMol)); }};
-    }
-
     test::TempDir dir;
     std::string first = dir.file("first.qz");
     std::string next = dir.file("next.qz");
@@ -53,7 +45,7 @@ TEST_F(FileOperationRows, EachRowRunsItsOperationAndOpensItsOutputAsItSays)
     for (const FileOperationFacts& row : FileOperationTable) {
         SCOPED_TRACE(std::string(row.command));
         test::RecordingContext rec;
-        ASSERT_EQ(RunFileOperation(row.operation, {first, input2For(row.operation), out}, Defaults(), rec.ctx),
+        ASSERT_EQ(RunFileOperation(row.operation, {first, input2For(row.operation), out}, test::DefaultDialogs(), rec.ctx),
                   RunOutcome::Done);
         EXPECT_EQ(rec.progress.captions, std::vector<std::string>{std::string(row.caption)});
         EXPECT_EQ(rec.shell.opened, row.opensOutput ? std::vector<std::string>{out} : std::vector<std::string>{});
@@ -67,7 +59,7 @@ TEST_F(FileOperationRows, OnlyTheRowsOfTwoInputsNeedInputFile2)
         SCOPED_TRACE(std::string(row.command));
         std::filesystem::remove(out);
         test::RecordingContext rec;
-        const RunOutcome outcome = RunFileOperation(row.operation, {first, "", out}, Defaults(), rec.ctx);
+        const RunOutcome outcome = RunFileOperation(row.operation, {first, "", out}, test::DefaultDialogs(), rec.ctx);
         EXPECT_EQ(outcome, ReadsInputFile2(row.operation) ? RunOutcome::Nothing : RunOutcome::Done);
         EXPECT_EQ(std::filesystem::exists(out), !ReadsInputFile2(row.operation));
     }

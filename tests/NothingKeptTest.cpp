@@ -7,6 +7,7 @@
 #include "fileops/MoleculeList.h"
 #include "fileops/RunFileOperation.h"
 #include "make/MakeQZ.h"
+#include "tests/support/DefaultDialogs.h"
 #include "tests/support/QZFixtures.h"
 #include "tests/support/Recorders.h"
 #include "tests/support/TempFiles.h"
@@ -50,15 +51,6 @@ protected:
         return in;
     }
 
-    // The dialogs answered with their defaults: every scene, every molecule.
-    static FileOperationDialogs Defaults()
-    {
-        return {[](const TQZHeader& h) {
-                    return std::optional<SceneRangeTexts>(SceneRangeTexts{"1", std::to_string(h.NScene), "1"});
-                },
-                [](const TQZHeader& h) { return std::optional<std::string>(AllMoleculesList(h.NMol)); }};
-    }
-
     test::TempDir dir;
     std::string first = dir.file("first.qz");
     std::string next = dir.file("next.qz");
@@ -92,7 +84,7 @@ TEST_F(NothingKept, AnOlderFileStaysAndNoNewFileIsMade)
             continue;  // a position file keeps whatever lines were written
         const std::string& input2 = row.operation == FileOperation::Connect ? next : first;
         cases.push_back({std::string(row.command) + ", stopped before scene 1", 1, [&, row](const RunContext& ctx) {
-                             RunFileOperation(row.operation, {first, input2, out}, Defaults(), ctx);
+                             RunFileOperation(row.operation, {first, input2, out}, test::DefaultDialogs(), ctx);
                          }});
     }
     const std::string sentence = "Nothing could be kept; " + QuotedPath(out) + " was left as it was.";

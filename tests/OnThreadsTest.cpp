@@ -1,7 +1,7 @@
 // Work split in parts: every part runs once, part 0 on the calling thread
 // and each other on a thread of its own, and an exception of a part reaches
 // the caller only once every part has ended.
-#include "make/OnThreads.h"
+#include "bonds/OnThreads.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "viewer/PlotsDock.h"
 
+#include "qzformat/BondCodes.h"
 #include "qzformat/QZSceneFile.h"
 
 #include <QChart>
@@ -192,12 +193,11 @@ void PlotsDock::plot(const StatsSeries& series)
     };
     fill(bondsView_, "records", [&](QChart* chart) {
         const BondKind kinds[] = {BondKind::Group11, BondKind::Group12, BondKind::Group22, BondKind::Other};
-        const std::uint8_t shortest[] = {128, 32, 16, 0};
         for (int i = 0; i < 4; ++i) {
             const auto& counts = series.bonds[std::size_t(i)];
             if (kinds[i] == BondKind::Other && std::ranges::all_of(counts, [](std::int64_t n) { return n == 0; }))
                 continue;
-            chart->addSeries(line(QString::fromStdString(BondKindName(kinds[i])) + "s", counts, palette_.bond(shortest[i])));
+            chart->addSeries(line(QString::fromStdString(BondKindName(kinds[i])) + "s", counts, palette_.bond(kinds[i] == BondKind::Other ? 0 : BondCode(kinds[i], 0))));
         }
     });
     fill(atomsView_, "atoms", [&](QChart* chart) {

@@ -2,7 +2,7 @@
 // Molecules binned by their place in the periodic region, in a grid of cells
 // at least one reach wide: every molecule within reach of a place lies in
 // the place's own cell or in one of the 26 around it.
-#include "make/BondCriterion.h"
+#include "bonds/BondCriterion.h"
 #include "qzformat/QZRecords.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 // The three passes of a bond search and the bond table they fill. Every way
 // of finding bonded pairs hands them to one BondRecordFill, pass by pass and
 // in the order of j and then k, so every way fills the table alike.
-#include "make/BondCriterion.h"
-#include "make/CalcBond.h"
-#include "make/MoleculeGroups.h"
+#include "bonds/BondCriterion.h"
+#include "bonds/CalcBond.h"
+#include "bonds/MoleculeGroups.h"
 #include "qzformat/BondCodes.h"
 #include "qzformat/QZRecords.h"
 

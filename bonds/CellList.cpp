@@ -1,6 +1,6 @@
-#include "make/CellList.h"
+#include "bonds/CellList.h"
 
-#include "make/OnThreads.h"
+#include "bonds/OnThreads.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 // the rest of a bond search together; they only matter for pairs a bond
 // length apart to within rounding, for grades on a boundary, and for
 // differences of more than about half a period.
-#include "make/BondCriterion.h"
+#include "bonds/BondCriterion.h"
 #include "qzformat/QZRecords.h"
 
 #include <array>

@@ -1,6 +1,6 @@
-#include "make/CarriedBonds.h"
+#include "bonds/CarriedBonds.h"
 
-#include "make/CalcBond.h"
+#include "bonds/CalcBond.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "make/CalcBond.h"
+#include "bonds/CalcBond.h"
 
 #include "common/Errors.h"
-#include "make/CalcBondPasses.h"
-#include "make/CellListBondSearch.h"
+#include "bonds/CalcBondPasses.h"
+#include "bonds/CellListBondSearch.h"
 
 #include <fmt/format.h>
 

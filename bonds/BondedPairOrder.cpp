@@ -1,4 +1,4 @@
-#include "make/BondedPairOrder.h"
+#include "bonds/BondedPairOrder.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,8 +1,8 @@
-#include "make/CellListBondSearch.h"
+#include "bonds/CellListBondSearch.h"
 
-#include "make/BondedPairOrder.h"
-#include "make/CalcBondFastGrade.h"
-#include "make/OnThreads.h"
+#include "bonds/BondedPairOrder.h"
+#include "bonds/CalcBondFastGrade.h"
+#include "bonds/OnThreads.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // The bond search of one scene: pairs of molecules closer than their bond
 // length fill the bond table, and first-group molecules are coloured by
 // their number of bonds within their group.
-#include "make/BondCriterion.h"
-#include "make/MoleculeGroups.h"
+#include "bonds/BondCriterion.h"
+#include "bonds/MoleculeGroups.h"
 #include "qzformat/BondCodes.h"
 #include "qzformat/QZRecords.h"
 

@@ -1,4 +1,4 @@
-#include "make/CalcBondPasses.h"
+#include "bonds/CalcBondPasses.h"
 
 #include <algorithm>
 

@@ -4,9 +4,9 @@
 // With more than one thread, blocks of cell layers are searched side by
 // side, each into a list of its own; put in order, the lists give the same
 // records as one thread.
-#include "make/BondedPairOrder.h"
-#include "make/CalcBondPasses.h"
-#include "make/CellList.h"
+#include "bonds/BondedPairOrder.h"
+#include "bonds/CalcBondPasses.h"
+#include "bonds/CellList.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The bonded pairs a search finds, and their order in the bond table.
-#include "make/CalcBondPasses.h"
+#include "bonds/CalcBondPasses.h"
 
 #include <vector>
 
