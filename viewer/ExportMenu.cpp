@@ -10,6 +10,8 @@
 #include <QProgressDialog>
 #include <QRegularExpression>
 
+namespace rv::view {
+
 ExportMenu::ExportMenu(QMenu* menu, QWidget* window, std::function<ExportJob()> current, std::function<int()> sceneCount)
     : QObject(window), window_(window), current_(std::move(current)), sceneCount_(std::move(sceneCount))
 {
@@ -118,3 +120,5 @@ void ExportMenu::run(const QString& caption, const ExportJob& job,
     if (!error.empty() && error != "Stopped.")
         QMessageBox::warning(window_, "Export", QString::fromStdString(error));
 }
+
+} // namespace rv::view

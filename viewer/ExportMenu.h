@@ -12,6 +12,8 @@
 class QMenu;
 class QWidget;
 
+namespace rv::view {
+
 class ExportMenu : public QObject {
     Q_OBJECT
 public:
@@ -30,3 +32,5 @@ private:
     std::function<ExportJob()> current_;
     std::function<int()> sceneCount_;
 };
+
+} // namespace rv::view

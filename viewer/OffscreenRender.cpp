@@ -7,6 +7,8 @@
 #include <QOpenGLFramebufferObject>
 #include <QSurfaceFormat>
 
+namespace rv::view {
+
 struct OffscreenRender::State {
     QOffscreenSurface surface;
     QOpenGLContext context;
@@ -79,3 +81,5 @@ QImage OffscreenRender::draw(const rv::view::Camera& camera, bool lightBackgroun
     s.fbo->release();
     return image;
 }
+
+} // namespace rv::view

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace rv::view {
+
 class OffscreenRender {
 public:
     OffscreenRender(int width, int height);
@@ -18,10 +20,12 @@ public:
     QString error() const;
 
     // Hands a scene to the graphics card; draw() then pictures it from any camera.
-    void setDrawList(const rv::view::DrawList& list);
-    QImage draw(const rv::view::Camera& camera, bool lightBackground);
+    void setDrawList(const DrawList& list);
+    QImage draw(const Camera& camera, bool lightBackground);
 
 private:
     struct State;
     std::unique_ptr<State> state_;
 };
+
+} // namespace rv::view

@@ -16,7 +16,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 
-using namespace rv::view;
+namespace rv::view {
 
 namespace {
 
@@ -210,3 +210,5 @@ void PlotsDock::plot(const StatsSeries& series)
     progress_->setValue(100);
     status_->setText(QString("%1 scenes counted. Click a point of a plot to go to that scene.").arg(series.size()));
 }
+
+} // namespace rv::view

@@ -20,6 +20,8 @@ class QProgressBar;
 class QPushButton;
 class QThread;
 
+namespace rv::view {
+
 class PlotsDock : public QDockWidget {
     Q_OBJECT
 public:
@@ -28,7 +30,7 @@ public:
 
     // The file to plot; shows its plots when they are known already.
     void setFile(const QString& path);
-    void setPalette(const rv::view::Palette& palette) { palette_ = palette; }
+    void setPalette(const Palette& palette) { palette_ = palette; }
 
 signals:
     void sceneChosen(int scene);
@@ -36,20 +38,20 @@ signals:
 private:
     void start();
     void cancel();
-    void finished(std::shared_ptr<const rv::view::StatsSeries> series, bool stopped, const QString& error);
-    void plot(const rv::view::StatsSeries& series);
+    void finished(std::shared_ptr<const StatsSeries> series, bool stopped, const QString& error);
+    void plot(const StatsSeries& series);
     QString cacheKey() const;
 
     QString path_;
-    rv::view::Palette palette_;
-    QHash<QString, std::shared_ptr<const rv::view::StatsSeries>> cache_;
+    Palette palette_;
+    QHash<QString, std::shared_ptr<const StatsSeries>> cache_;
     // The counting thread, told to stop by stop_ and waited for before it is let go.
     struct WaitForThread {
         void operator()(QThread* thread) const;
     };
     std::atomic<bool> stop_{false};
     std::unique_ptr<QThread, WaitForThread> worker_;  // after stop_: ends before it
-    std::shared_ptr<const rv::view::StatsSeries> shown_;
+    std::shared_ptr<const StatsSeries> shown_;
 
     QChartView* bondsView_ = nullptr;
     QChartView* atomsView_ = nullptr;
@@ -58,3 +60,5 @@ private:
     QProgressBar* progress_ = nullptr;
     QLabel* status_ = nullptr;
 };
+
+} // namespace rv::view

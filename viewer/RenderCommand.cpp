@@ -13,7 +13,7 @@
 #include <exception>
 #include <memory>
 
-using namespace rv::view;
+namespace rv::view {
 
 namespace {
 
@@ -45,7 +45,7 @@ int RunRender(const ViewerOptions& o)
         std::fprintf(stderr, "qzview: %s\n", e.what());
         return ExitFailed;
     }
-    Trajectory& trajectory = *live->trajectory();
+    ViewedTrajectory& trajectory = *live->trajectory();
     job.source = &trajectory;
     const Region region = RegionOf(trajectory.header());
     // With the images the picture frames all 27 boxes.
@@ -71,3 +71,5 @@ int RunRender(const ViewerOptions& o)
     std::fprintf(stderr, "qzview: %s\n", error.c_str());
     return ExitFailed;
 }
+
+} // namespace rv::view

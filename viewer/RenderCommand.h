@@ -3,4 +3,8 @@
 // movie and returns the exit status (0 done, 1 refused or failed).
 #include "viewer/core/ViewerOptions.h"
 
-int RunRender(const rv::view::ViewerOptions& options);
+namespace rv::view {
+
+int RunRender(const ViewerOptions& options);
+
+} // namespace rv::view

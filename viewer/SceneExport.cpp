@@ -6,7 +6,7 @@
 #include "runframe/RunFrame.h"
 #include "viewer/OffscreenRender.h"
 #include "viewer/core/Movie.h"
-#include "viewer/core/Trajectory.h"
+#include "viewer/core/ViewedTrajectory.h"
 #include "viewer/core/ViewerOptions.h"
 
 #include <QBuffer>
@@ -21,7 +21,7 @@
 #include <optional>
 #include <ostream>
 
-using namespace rv::view;
+namespace rv::view {
 
 namespace {
 
@@ -64,8 +64,8 @@ std::string ExportPictures(const ExportJob& job, const std::function<std::string
         // anything is drawn.
         for (int k = job.first; k <= job.last; ++k)
             rv::RefuseOutputNamingInput(pathOf(k), {&job.file});
-        std::optional<Trajectory> opened;
-        Trajectory& trajectory = job.source ? *job.source : opened.emplace(job.file);
+        std::optional<ViewedTrajectory> opened;
+        ViewedTrajectory& trajectory = job.source ? *job.source : opened.emplace(job.file);
         if (job.last > trajectory.sceneCount())
             return fmt::format("{} holds {} complete scenes; scene {} is not among them.", job.file,
                                trajectory.sceneCount(), job.last);
@@ -128,3 +128,5 @@ std::string ExportMovie(const ExportJob& job, double fps, const std::string& out
     }
     return {};
 }
+
+} // namespace rv::view

@@ -10,17 +10,17 @@
 #include <string>
 
 namespace rv::view {
-class Trajectory;
-}
+
+class ViewedTrajectory;
 
 struct ExportJob {
     std::string file;  // the QZ file
     // Where the scenes are read when set (a file still being written, which
     // may be renamed meanwhile); else `file` is opened.
-    rv::view::Trajectory* source = nullptr;
-    rv::view::Camera camera;
-    rv::view::DrawSettings settings;
-    rv::view::Palette palette;
+    ViewedTrajectory* source = nullptr;
+    Camera camera;
+    DrawSettings settings;
+    Palette palette;
     bool lightBackground = false;
     int width = 800, height = 600;
     int first = 1, last = 1;  // scenes, from 1
@@ -40,3 +40,5 @@ std::string MovieUnavailableReason();
 // Draws the scenes into a temporary folder and runs ffmpeg on them to make
 // `out`. Returns what went wrong, empty when the movie was made.
 std::string ExportMovie(const ExportJob& job, double fps, const std::string& out, const ExportProgress& progress);
+
+} // namespace rv::view

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+namespace rv::view {
+
 namespace {
 
 // The corners of an instance are not stored: they follow from gl_VertexID.
@@ -236,3 +238,5 @@ void SceneRenderer::paint(const rv::view::Camera& camera, int width, int height,
     }
     glBindVertexArray(0);
 }
+
+} // namespace rv::view

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+namespace rv::view {
+
 class SceneRenderer : protected QOpenGLExtraFunctions {
 public:
     // With the context current. False (and the log in error()) when the
@@ -21,8 +23,8 @@ public:
     bool initialize();
     QString error() const { return error_; }
 
-    void setDrawList(const rv::view::DrawList& list);
-    void paint(const rv::view::Camera& camera, int width, int height, bool lightBackground);
+    void setDrawList(const DrawList& list);
+    void paint(const Camera& camera, int width, int height, bool lightBackground);
 
 private:
     struct Batch {
@@ -45,3 +47,5 @@ private:
     float bondRadius_ = 0;
     QString error_;
 };
+
+} // namespace rv::view

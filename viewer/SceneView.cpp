@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+namespace rv::view {
+
 SceneView::SceneView(QWidget* parent) : QOpenGLWidget(parent)
 {
     QSurfaceFormat format;
@@ -97,3 +99,5 @@ void SceneView::wheelEvent(QWheelEvent* event)
     camera_.zoom(event->angleDelta().y() / 120.0);
     update();
 }
+
+} // namespace rv::view

@@ -11,14 +11,16 @@
 #include <memory>
 #include <vector>
 
+namespace rv::view {
+
 class SceneView : public QOpenGLWidget {
     Q_OBJECT
 public:
     explicit SceneView(QWidget* parent = nullptr);
     ~SceneView() override;
 
-    rv::view::Camera& camera() { return camera_; }
-    void setDrawList(rv::view::DrawList list);
+    Camera& camera() { return camera_; }
+    void setDrawList(DrawList list);
     void setLightBackground(bool on);
     // Repaints after the camera changed.
     void cameraChanged() { update(); }
@@ -40,11 +42,13 @@ protected:
 
 private:
     std::unique_ptr<SceneRenderer> renderer_;  // made once the context exists
-    rv::view::Camera camera_;
-    rv::view::DrawList pending_;
-    std::vector<rv::view::Sphere> spheres_;  // as drawn, for picking
+    Camera camera_;
+    DrawList pending_;
+    std::vector<Sphere> spheres_;  // as drawn, for picking
     bool hasPending_ = false;
     bool lightBackground_ = false;
     QPoint lastPos_;
     QPoint pressPos_;
 };
+
+} // namespace rv::view

@@ -31,7 +31,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-using namespace rv::view;
+namespace rv::view {
 
 namespace {
 
@@ -274,7 +274,7 @@ bool ViewerWindow::openFile(const QString& path, int scene)
     settings_.hiddenCodes.reset();
     takeFileReadNow();
     followTimer_.start();
-    const Trajectory* shown = session_.trajectory();
+    const ViewedTrajectory* shown = session_.trajectory();
     if (!shown || session_.live()->written()) {
         statusBar()->showMessage(QString::fromStdString(session_.live()->note()));
     } else {
@@ -394,7 +394,7 @@ void ViewerWindow::followFile()
             resetView();
         redraw();
     }
-    if (const Trajectory* shown = session_.trajectory())
+    if (const ViewedTrajectory* shown = session_.trajectory())
         showScene(followAction_->isChecked() ? shown->sceneCount() : shown->scene());
 }
 
@@ -576,3 +576,5 @@ void ViewerWindow::dropEvent(QDropEvent* event)
         openFile(urls.first().toLocalFile());
     }
 }
+
+} // namespace rv::view

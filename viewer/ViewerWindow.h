@@ -24,6 +24,9 @@ class QMenu;
 class QSlider;
 class QSpinBox;
 class QToolButton;
+
+namespace rv::view {
+
 class PlotsDock;
 class SceneView;
 
@@ -36,7 +39,7 @@ public:
     // Opens a file and shows scene k; a refusal goes to a message box.
     bool openFile(const QString& path, int scene = 1);
     // What the command line asks of the window beyond the file.
-    void applyOptions(const rv::view::ViewerOptions& options);
+    void applyOptions(const ViewerOptions& options);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -66,10 +69,10 @@ private:
     void saveSettings() const;
 
     SceneView* view_ = nullptr;
-    rv::view::ViewerSession session_;
-    rv::view::Palette palette_;
+    ViewerSession session_;
+    Palette palette_;
     QString palettePath_;
-    rv::view::DrawSettings settings_;
+    DrawSettings settings_;
 
     QSlider* slider_ = nullptr;
     QSpinBox* sceneBox_ = nullptr;
@@ -97,3 +100,5 @@ private:
     QFileSystemWatcher watcher_;
     QTimer followTimer_;
 };
+
+} // namespace rv::view

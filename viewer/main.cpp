@@ -17,10 +17,10 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName("qzview");
     if (!options->renderPath.empty()) {
         QGuiApplication app(argc, argv);
-        return RunRender(*options);
+        return rv::view::RunRender(*options);
     }
     QApplication app(argc, argv);
-    ViewerWindow window;
+    rv::view::ViewerWindow window;
     window.show();
     if (!options->file.empty())
         window.openFile(QString::fromLocal8Bit(options->file.c_str()), options->scene.value_or(1));

@@ -120,7 +120,7 @@ TEST_F(LiveMake, ModelFollowsARealRunThroughItsEnd)
                 const Change change = live.follow();
                 EXPECT_NE(change, Change::Ended) << live.note();
                 finished = finished || change == Change::Finished;
-                if (const Trajectory* t = live.trajectory(); t && live.reading() != target) {
+                if (const ViewedTrajectory* t = live.trajectory(); t && live.reading() != target) {
                     sawRunFile = true;
                     EXPECT_GE(t->sceneCount(), seen) << "scenes went back";
                     seen = t->sceneCount();
@@ -149,7 +149,7 @@ TEST_F(LiveMake, ModelFollowsARealRunThroughItsEnd)
             }
             ASSERT_TRUE(finished) << live.note();
             EXPECT_EQ(live.reading(), target);
-            const Trajectory* t = live.trajectory();
+            const ViewedTrajectory* t = live.trajectory();
             ASSERT_TRUE(t);
             EXPECT_GE(t->sceneCount(), seen);
             EXPECT_EQ(t->header().NScene, t->sceneCount());

@@ -8,7 +8,7 @@
 #include "tests/support/Recorders.h"
 #include "tests/support/TempFiles.h"
 #include "viewer/core/SceneStats.h"
-#include "viewer/core/Trajectory.h"
+#include "viewer/core/ViewedTrajectory.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -59,7 +59,7 @@ double StatsTime(const std::string& path, int k)
 
 double ViewerTime(const std::string& path, int k)
 {
-    view::Trajectory trajectory(path);
+    view::ViewedTrajectory trajectory(path);
     trajectory.show(k);
     return trajectory.time();
 }

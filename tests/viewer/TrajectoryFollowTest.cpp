@@ -2,7 +2,7 @@
 #include "tests/support/QZFixtures.h"
 #include "tests/support/TempFiles.h"
 #include "viewer/core/SceneStats.h"
-#include "viewer/core/Trajectory.h"
+#include "viewer/core/ViewedTrajectory.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ void Append(const std::string& path, const Bytes& bytes, std::size_t from, std::
     out.write(reinterpret_cast<const char*>(bytes.data() + from), static_cast<std::streamsize>(to - from));
 }
 
-void ExpectShowsPatternScene(const Trajectory& t, const TQZHeader& h)
+void ExpectShowsPatternScene(const ViewedTrajectory& t, const TQZHeader& h)
 {
     const test::SceneData expected = test::PatternScene(h, t.scene());
     ASSERT_TRUE(std::ranges::equal(t.atoms(), expected.atoms)) << "scene " << t.scene();
@@ -41,7 +41,7 @@ TEST(TrajectoryFollow, AppendedScenesAppearOnlyWhenWhole)
         const std::string path = dir.file("growing.qz");
         const auto front = static_cast<std::size_t>(FileBytesBeforeScenes(h, width));
         Append(path, whole, 0, front);
-        Trajectory t(path);
+        ViewedTrajectory t(path);
         EXPECT_EQ(t.sceneCount(), 0);
         const auto sceneBytes = static_cast<std::size_t>(SceneBytes(h, width));
         for (std::size_t written = front; written < whole.size();) {
@@ -49,15 +49,15 @@ TEST(TrajectoryFollow, AppendedScenesAppearOnlyWhenWhole)
             Append(path, whole, written, next);
             written = next;
             const int whole_scenes = static_cast<int>((written - front) / sceneBytes);
-            const Trajectory::Change change = t.follow();
-            EXPECT_NE(change, Trajectory::Change::Reopened);
+            const ViewedTrajectory::Change change = t.follow();
+            EXPECT_NE(change, ViewedTrajectory::Change::Reopened);
             ASSERT_EQ(t.sceneCount(), whole_scenes) << written;
             if (whole_scenes > 0) {
                 t.show(whole_scenes);  // play following the newest scene
                 ExpectShowsPatternScene(t, h);
             }
         }
-        EXPECT_EQ(t.follow(), Trajectory::Change::None);
+        EXPECT_EQ(t.follow(), ViewedTrajectory::Change::None);
         EXPECT_TRUE(t.file().complete());
     }
 }
@@ -68,14 +68,14 @@ TEST(TrajectoryFollow, ReplacedOrShortenedFileIsReopened)
     const std::string path = dir.file("run.qz");
     const TQZHeader first = test::MakeHeader(3, 40, 20, 9);
     test::MakeQZFile(path, QZWidth::QZ32, first);
-    Trajectory t(path);
+    ViewedTrajectory t(path);
     t.show(7);
 
     // Replaced by a shorter file of another shape, as a new run does.
     const TQZHeader second = test::MakeHeader(2, 15, 4, 3);
     test::MakeQZFile(dir.file("new.qz"), QZWidth::QZ16, second);
     std::filesystem::rename(dir.file("new.qz"), path);
-    EXPECT_EQ(t.follow(), Trajectory::Change::Reopened);
+    EXPECT_EQ(t.follow(), ViewedTrajectory::Change::Reopened);
     EXPECT_EQ(t.header(), second);
     EXPECT_EQ(t.sceneCount(), 3);
     EXPECT_EQ(t.scene(), 3);
@@ -84,7 +84,7 @@ TEST(TrajectoryFollow, ReplacedOrShortenedFileIsReopened)
     // Cut short in place: same file, fewer scenes.
     const Bytes bytes = test::ReadBytes(path);
     std::filesystem::resize_file(path, bytes.size() - static_cast<std::size_t>(SceneBytes(second, QZWidth::QZ16)) - 5);
-    EXPECT_EQ(t.follow(), Trajectory::Change::Reopened);
+    EXPECT_EQ(t.follow(), ViewedTrajectory::Change::Reopened);
     EXPECT_EQ(t.sceneCount(), 1);
     EXPECT_EQ(t.scene(), 1);
     ExpectShowsPatternScene(t, second);
@@ -96,7 +96,7 @@ TEST(TrajectoryFollow, ReplacedOrShortenedFileIsReopened)
     EXPECT_THROW(t.follow(), std::exception);
     ExpectShowsPatternScene(t, second);
     test::MakeQZFile(path, QZWidth::QZ32, first);
-    EXPECT_EQ(t.follow(), Trajectory::Change::Reopened);
+    EXPECT_EQ(t.follow(), ViewedTrajectory::Change::Reopened);
     EXPECT_EQ(t.header(), first);
     ExpectShowsPatternScene(t, first);
 }

@@ -41,7 +41,7 @@ private slots:
             writer.writeScene(std::vector<rv::TAtomRecord>{{12, 500, 500, 500}, {13, 200, 800, 500}}, {});
         writer.finish();
 
-        ViewerWindow window;
+        rv::view::ViewerWindow window;
         window.resize(900, 700);
         window.show();
         window.activateWindow();  // the menus' shortcuts work in the active window
@@ -50,7 +50,7 @@ private slots:
 
         auto* sceneBox = window.findChild<QSpinBox*>();
         QCOMPARE(sceneBox->value(), 1);
-        auto* view = window.findChild<SceneView*>();
+        auto* view = window.findChild<rv::view::SceneView*>();
         view->setFocus();
         QTest::keyClick(view, Qt::Key_Right);
         QCOMPARE(sceneBox->value(), 2);
@@ -103,7 +103,7 @@ private slots:
         };
         writeUpTo(0, sceneEnd(1));
 
-        ViewerWindow window;
+        rv::view::ViewerWindow window;
         window.show();
         QVERIFY(window.openFile(QString::fromStdString(target)));
         auto* sceneBox = window.findChild<QSpinBox*>();

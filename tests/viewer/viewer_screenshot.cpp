@@ -37,13 +37,13 @@ int main(int argc, char** argv)
         return 2;
     QStandardPaths::setTestModeEnabled(true);  // leaves the user's settings alone
     QApplication app(argc, argv);
-    ViewerWindow window;
+    rv::view::ViewerWindow window;
     window.resize(1100, 720);
     window.show();
     if (!window.openFile(argv[1], std::atoi(argv[2])))
         return 1;
     if (option == "--plots") {
-        auto* plots = window.findChild<PlotsDock*>();
+        auto* plots = window.findChild<rv::view::PlotsDock*>();
         plots->raise();
         for (QPushButton* button : plots->findChildren<QPushButton*>())
             if (button->text() == "Count All Scenes")
@@ -51,7 +51,7 @@ int main(int argc, char** argv)
     }
     if (option == "--pick") {
         QTimer::singleShot(1000, [&] {
-            auto* view = window.findChild<SceneView*>();
+            auto* view = window.findChild<rv::view::SceneView*>();
             Click(view, QPointF(view->width() / 2.0, view->height() / 2.0));
         });
     }

@@ -14,7 +14,7 @@ LiveTrajectory::LiveTrajectory(std::string name, Clock::duration grace) : name_(
     if (openRun())
         return;
     try {
-        trajectory_ = std::make_unique<Trajectory>(name_);
+        trajectory_ = std::make_unique<ViewedTrajectory>(name_);
     } catch (const std::exception&) {
         if (!runWaiting_)
             throw;
@@ -37,9 +37,9 @@ bool LiveTrajectory::openRun()
     runWaiting_ = false;
     for (const std::string& run : FilesBeingWritten(name_)) {
         runWaiting_ = true;
-        std::unique_ptr<Trajectory> opened;
+        std::unique_ptr<ViewedTrajectory> opened;
         try {
-            opened = std::make_unique<Trajectory>(run);
+            opened = std::make_unique<ViewedTrajectory>(run);
         } catch (const std::exception&) {
             continue;  // its header is not on disk yet
         }
@@ -69,7 +69,7 @@ LiveTrajectory::Change LiveTrajectory::follow()
         return Change::Opened;
     if (!trajectory_) {
         try {
-            trajectory_ = std::make_unique<Trajectory>(name_);
+            trajectory_ = std::make_unique<ViewedTrajectory>(name_);
         } catch (const std::exception&) {
             return Change::None;  // still nothing to show
         }
@@ -77,11 +77,11 @@ LiveTrajectory::Change LiveTrajectory::follow()
         return Change::Opened;
     }
     switch (trajectory_->follow()) {
-    case Trajectory::Change::None:
+    case ViewedTrajectory::Change::None:
         return Change::None;
-    case Trajectory::Change::Grew:
+    case ViewedTrajectory::Change::Grew:
         return Change::Grew;
-    case Trajectory::Change::Reopened:
+    case ViewedTrajectory::Change::Reopened:
         note_ = "The file was replaced or shortened and has been opened again.";
         return Change::Opened;
     }
@@ -94,7 +94,7 @@ std::optional<LiveTrajectory::Change> LiveTrajectory::followRun()
 {
     if (trajectory_->reads(name_)) {
         // Renamed over the target: the same bytes, read on under the name.
-        auto final = std::make_unique<Trajectory>(name_);
+        auto final = std::make_unique<ViewedTrajectory>(name_);
         final->show(trajectory_->scene());
         trajectory_ = std::move(final);
         run_.clear();
@@ -118,11 +118,11 @@ std::optional<LiveTrajectory::Change> LiveTrajectory::followRun()
     }
     try {
         switch (trajectory_->follow()) {
-        case Trajectory::Change::None:
+        case ViewedTrajectory::Change::None:
             return Change::None;
-        case Trajectory::Change::Grew:
+        case ViewedTrajectory::Change::Grew:
             return Change::Grew;
-        case Trajectory::Change::Reopened:  // cut to its complete scenes as its run stops
+        case ViewedTrajectory::Change::Reopened:  // cut to its complete scenes as its run stops
             return Change::Grew;
         }
     } catch (const std::exception&) {
@@ -139,7 +139,7 @@ LiveTrajectory::Change LiveTrajectory::endRun()
         return Change::Opened;  // another run writes the name
     const std::string name = QuotedPath(name_);
     try {
-        trajectory_ = std::make_unique<Trajectory>(name_);
+        trajectory_ = std::make_unique<ViewedTrajectory>(name_);
         note_ = fmt::format("The run writing {} ended without putting its file in place; this is what {} holds.",
                             name, name);
     } catch (const std::exception&) {

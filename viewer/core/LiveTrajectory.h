@@ -5,7 +5,7 @@
 // This follows the run's file from its first scene on disk, through the
 // rename, on to the final file; a run that ends without putting its file in
 // place leaves the view on what the name holds.
-#include "viewer/core/Trajectory.h"
+#include "viewer/core/ViewedTrajectory.h"
 
 #include <chrono>
 #include <memory>
@@ -28,8 +28,8 @@ public:
 
     const std::string& name() const { return name_; }
     // Null while nothing can be shown yet.
-    Trajectory* trajectory() { return trajectory_.get(); }
-    const Trajectory* trajectory() const { return trajectory_.get(); }
+    ViewedTrajectory* trajectory() { return trajectory_.get(); }
+    const ViewedTrajectory* trajectory() const { return trajectory_.get(); }
     // The file read now: the name, or the temporary file of a run; empty
     // while nothing is shown.
     std::string reading() const;
@@ -59,7 +59,7 @@ private:
 
     std::string name_;
     Clock::duration grace_;
-    std::unique_ptr<Trajectory> trajectory_;
+    std::unique_ptr<ViewedTrajectory> trajectory_;
     std::string run_;             // the run's temporary file read now, or empty
     int announced_ = 0;           // the scenes the run's header announced at first
     bool runWaiting_ = false;     // a run writes the name but has no scene on disk yet

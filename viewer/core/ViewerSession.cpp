@@ -62,7 +62,7 @@ LiveTrajectory::Change ViewerSession::follow()
 
 void ViewerSession::pick(std::int64_t sphere, bool extend)
 {
-    const Trajectory* shown = trajectory();
+    const ViewedTrajectory* shown = trajectory();
     if (!shown || shown->scene() == 0)
         return;
     selection_.pick(AtomOfSphere(sphere, static_cast<std::int64_t>(shown->atoms().size())), extend);
@@ -70,7 +70,7 @@ void ViewerSession::pick(std::int64_t sphere, bool extend)
 
 std::string ViewerSession::selectionText() const
 {
-    const Trajectory* shown = trajectory();
+    const ViewedTrajectory* shown = trajectory();
     if (!shown)
         return {};
     const auto atoms = shown->atoms();
@@ -87,7 +87,7 @@ std::string ViewerSession::selectionText() const
 
 std::optional<int> ViewerSession::playStep(bool loop)
 {
-    Trajectory* shown = trajectory();
+    ViewedTrajectory* shown = trajectory();
     if (!shown)
         return std::nullopt;
     // At the end: a file still being written may have grown.

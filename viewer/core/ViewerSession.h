@@ -48,8 +48,8 @@ public:
     // Null until a file was opened.
     const LiveTrajectory* live() const { return live_.get(); }
     // Null while there is nothing to show.
-    Trajectory* trajectory() { return live_ ? live_->trajectory() : nullptr; }
-    const Trajectory* trajectory() const { return live_ ? live_->trajectory() : nullptr; }
+    ViewedTrajectory* trajectory() { return live_ ? live_->trajectory() : nullptr; }
+    const ViewedTrajectory* trajectory() const { return live_ ? live_->trajectory() : nullptr; }
 
     // Follows the file (LiveTrajectory::follow); another file holds other
     // atoms, so the selection is cleared.

@@ -13,10 +13,10 @@
 
 namespace rv::view {
 
-class Trajectory {
+class ViewedTrajectory {
 public:
     // Opens the file (QZSceneFile's refusals) and reads scene 1 when there is one.
-    explicit Trajectory(const std::string& path);
+    explicit ViewedTrajectory(const std::string& path);
 
     const QZSceneFile& file() const { return *file_; }
     const TQZHeader& header() const { return file_->header(); }

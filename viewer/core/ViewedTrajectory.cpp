@@ -1,4 +1,4 @@
-#include "viewer/core/Trajectory.h"
+#include "viewer/core/ViewedTrajectory.h"
 
 #include "qzformat/SceneTime.h"
 
@@ -8,7 +8,7 @@
 
 namespace rv::view {
 
-Trajectory::Identity Trajectory::IdentityOf(const std::string& path)
+ViewedTrajectory::Identity ViewedTrajectory::IdentityOf(const std::string& path)
 {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
@@ -17,13 +17,13 @@ Trajectory::Identity Trajectory::IdentityOf(const std::string& path)
             static_cast<std::int64_t>(st.st_size)};
 }
 
-Trajectory::Trajectory(const std::string& path)
+ViewedTrajectory::ViewedTrajectory(const std::string& path)
     : path_(path), identity_(IdentityOf(path)), file_(std::make_unique<QZSceneFile>(path))
 {
     show(1);
 }
 
-void Trajectory::show(int k)
+void ViewedTrajectory::show(int k)
 {
     if (file_->completeScenes() == 0)
         return;
@@ -37,7 +37,7 @@ void Trajectory::show(int k)
     scene_ = k;
 }
 
-bool Trajectory::refresh()
+bool ViewedTrajectory::refresh()
 {
     const int before = file_->completeScenes();
     file_->refresh();
@@ -46,7 +46,7 @@ bool Trajectory::refresh()
     return file_->completeScenes() > before;
 }
 
-Trajectory::Change Trajectory::follow()
+ViewedTrajectory::Change ViewedTrajectory::follow()
 {
     const Identity now = IdentityOf(path_);
     if (now.inode == 0)
@@ -67,23 +67,23 @@ Trajectory::Change Trajectory::follow()
     return Change::Reopened;
 }
 
-bool Trajectory::reads(const std::string& path) const
+bool ViewedTrajectory::reads(const std::string& path) const
 {
     const Identity other = IdentityOf(path);
     return other.inode != 0 && other.device == identity_.device && other.inode == identity_.inode;
 }
 
-DrawList Trajectory::drawList(const Palette& palette, const DrawSettings& settings) const
+DrawList ViewedTrajectory::drawList(const Palette& palette, const DrawSettings& settings) const
 {
     return BuildDrawList(header(), file_->sizes(), atoms_, bonds_, palette, settings);
 }
 
-std::vector<LegendEntry> Trajectory::legend(const Palette& palette) const
+std::vector<LegendEntry> ViewedTrajectory::legend(const Palette& palette) const
 {
     return LegendFor(atoms_, bonds_, palette);
 }
 
-double Trajectory::time() const
+double ViewedTrajectory::time() const
 {
     return SceneTime(header(), std::max(scene_, 1));
 }
