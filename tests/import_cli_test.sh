@@ -15,13 +15,7 @@ else
     MEMORY_KB=500000
 fi
 trap 'rm -rf "$WORK"' EXIT
-passed=0
-failed=0
-
-fail() {
-    failed=$((failed + 1))
-    echo "FAIL: $*"
-}
+source "$(dirname "$0")/lib.sh"
 
 # The fixtures and the options each needs; bonds searched so they matter.
 cases=(
@@ -46,7 +40,7 @@ for entry in "${cases[@]}"; do
         "$QZTOOL" make "$DATA/$file" --from auto "${options[@]}" -o "$WORK/b.qz" $width "${make_options[@]}" \
             2>/dev/null
         if [ -s "$WORK/a.qz" ] && cmp -s "$WORK/a.qz" "$WORK/b.qz"; then
-            passed=$((passed + 1))
+            pass
         else
             fail "$file ${width:-QZ32}: import then make differs from make --from"
         fi
@@ -57,13 +51,13 @@ done
 # The format named or found gives the same file.
 "$QZTOOL" import "$DATA/lj-melt.dump" -o "$WORK/named.dat" --format lammps -q
 "$QZTOOL" import "$DATA/lj-melt.dump" -o "$WORK/found.dat" -q
-if cmp -s "$WORK/named.dat" "$WORK/found.dat"; then passed=$((passed + 1)); else fail "--format lammps vs auto"; fi
+if cmp -s "$WORK/named.dat" "$WORK/found.dat"; then pass; else fail "--format lammps vs auto"; fi
 
 # A file cut inside its last frame: the complete frames, and a notice.
 head -c 30000 "$DATA/lj-melt.dump" >"$WORK/cut.dump"
 expect_cut_notice() {
     if grep -q "ends inside frame 4; the 3 complete frames" "$WORK/err"; then
-        passed=$((passed + 1))
+        pass
     else
         fail "$1: no notice of the cut frame"; cat "$WORK/err"
     fi
@@ -72,7 +66,7 @@ expect_cut_notice() {
 expect_cut_notice import
 "$QZTOOL" make "$WORK/cut.dump" --from lammps -o "$WORK/cut.qz" "${make_options[@]}" 2>"$WORK/err"
 expect_cut_notice "make --from"
-if "$QZTOOL" info "$WORK/cut.qz" | grep -q "NScene: *3"; then passed=$((passed + 1)); else fail "cut.qz does not hold 3 scenes"; fi
+if "$QZTOOL" info "$WORK/cut.qz" | grep -q "NScene: *3"; then pass; else fail "cut.qz does not hold 3 scenes"; fi
 
 # Broken files: refused, a message naming the file, no output.
 for broken in "$DATA"/broken/*; do
@@ -81,7 +75,7 @@ for broken in "$DATA"/broken/*; do
         $QZTOOL $command -q 2>"$WORK/err"
         status=$?
         if [ "$status" -eq 1 ] && grep -qF "$broken" "$WORK/err" && [ -z "$(ls "$WORK"/out.* 2>/dev/null)" ]; then
-            passed=$((passed + 1))
+            pass
         else
             fail "${command%% *} $name: exit $status, output: $(ls "$WORK"/out.* 2>/dev/null)"; cat "$WORK/err"
         fi
@@ -96,13 +90,13 @@ sed '21s/0.782132/nan/' "$DATA/lj-melt.dump" >"$WORK/bad-first.dump"
 status=$?
 "$QZTOOL" make "$DATA/lj-melt.dump" --from lammps --scenes 2-3 -o "$WORK/d.qz" "${make_options[@]}" 2>/dev/null
 if [ "$status" -eq 0 ] && cmp -s "$WORK/c.qz" "$WORK/d.qz"; then
-    passed=$((passed + 1))
+    pass
 else
     fail "make --from --scenes 2-3 over a bad frame 1: exit $status"; cat "$WORK/err"
 fi
 "$QZTOOL" make "$WORK/bad-first.dump" --from lammps --scenes 1-3 -o "$WORK/e.qz" "${make_options[@]}" 2>"$WORK/err"
 if [ $? -eq 1 ] && grep -q "frame 1, line 21: 'nan' is not a number" "$WORK/err"; then
-    passed=$((passed + 1))
+    pass
 else
     fail "make --from --scenes 1-3 reads the bad frame 1"; cat "$WORK/err"
 fi
@@ -124,7 +118,7 @@ for huge in "$WORK/huge-count.dump" "$WORK/huge-count.gro"; do
         status=$?
         if [ "$status" -eq 1 ] && grep -q "frame 1, line .*: the frame announces 2147483647 atoms" "$WORK/err" &&
             [ -z "$(ls "$WORK"/out.* 2>/dev/null)" ]; then
-            passed=$((passed + 1))
+            pass
         else
             fail "${command%% *} $(basename "$huge"): exit $status"; cat "$WORK/err"
         fi
@@ -141,7 +135,7 @@ for input in /dev/zero "$WORK/fifo"; do
         status=$?
         if [ "$status" -eq 1 ] && grep -qF "\"$input\" is not a regular file" "$WORK/err" &&
             grep -q "cannot be read twice" "$WORK/err"; then
-            passed=$((passed + 1))
+            pass
         else
             fail "${command%% *} $input: exit $status"; cat "$WORK/err"
         fi
@@ -151,10 +145,9 @@ done
 
 # Usage errors.
 "$QZTOOL" make "$DATA/lj-melt.dump" --from pdb -o "$WORK/x.qz" 2>/dev/null
-if [ $? -eq 2 ]; then passed=$((passed + 1)); else fail "--from pdb is no usage error"; fi
+if [ $? -eq 2 ]; then pass; else fail "--from pdb is no usage error"; fi
 
 "$QZTOOL" make "$DATA/lj-melt.dump" --group1 type:1 -o "$WORK/x.qz" 2>/dev/null
-if [ $? -eq 2 ] && [ ! -e "$WORK/x.qz" ]; then passed=$((passed + 1)); else fail "--group1 without --from is no usage error"; fi
+if [ $? -eq 2 ] && [ ! -e "$WORK/x.qz" ]; then pass; else fail "--group1 without --from is no usage error"; fi
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

@@ -6,41 +6,7 @@ QZTOOL=$1
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
-passed=0
-failed=0
-
-# expect_status WANT DESCRIPTION -- COMMAND...
-expect_status() {
-    local want=$1 what=$2
-    shift 3
-    "$@" >"$WORK/out" 2>"$WORK/err"
-    local got=$?
-    if [ "$got" -eq "$want" ]; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAIL: $what: exit $got, wanted $want"
-        sed 's/^/  stderr: /' "$WORK/err"
-    fi
-}
-
-# expect_text FILE TEXT DESCRIPTION: FILE contains TEXT
-expect_text() {
-    if grep -qF -- "$2" "$1"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAIL: $3: '$2' not in $(basename "$1")"
-        sed 's/^/  /' "$1"
-    fi
-}
-
-# expect_true DESCRIPTION -- COMMAND...
-expect_true() {
-    local what=$1
-    shift 2
-    if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: $what"; fi
-}
+source "$(dirname "$0")/lib.sh"
 
 # A small QZ32 file made through the tool itself from the bundled example
 # would need `make`; info and convert are checked on a hand-made file.
@@ -66,9 +32,9 @@ test_info_and_convert() {
     expect_text "$WORK/out" '"NScene":2' "info --json header"
 
     expect_status 0 "convert to QZ16" -- "$QZTOOL" convert "$WORK/a.qz" -o "$WORK/b.qz"
-    expect_true "QZ16 length" -- test "$(stat -c %s "$WORK/b.qz")" -eq $((32 + 72 + 8 + 2 * (2 * 7 + 5)))
+    check "QZ16 length" -- test "$(stat -c %s "$WORK/b.qz")" -eq $((32 + 72 + 8 + 2 * (2 * 7 + 5)))
     expect_status 0 "convert back" -- "$QZTOOL" convert "$WORK/b.qz" -o "$WORK/c.qz"
-    expect_true "round trip is byte-identical" -- cmp -s "$WORK/a.qz" "$WORK/c.qz"
+    check "round trip is byte-identical" -- cmp -s "$WORK/a.qz" "$WORK/c.qz"
 
     head -c 170 "$WORK/a.qz" >"$WORK/short.qz"
     expect_status 0 "info on a truncated file" -- "$QZTOOL" info "$WORK/short.qz"
@@ -81,9 +47,9 @@ test_info_and_convert() {
     echo "not a qz file" >"$WORK/text.dat"
     expect_status 1 "not a QZ file" -- "$QZTOOL" convert "$WORK/text.dat" -o "$WORK/e.qz"
     expect_text "$WORK/err" "$WORK/text.dat is not QZ file!" "not-QZ message"
-    expect_true "no output for a refused input" -- test ! -e "$WORK/e.qz"
+    check "no output for a refused input" -- test ! -e "$WORK/e.qz"
     expect_status 1 "output names the input" -- "$QZTOOL" convert "$WORK/a.qz" -o "$WORK/./a.qz"
-    expect_true "input untouched" -- cmp -s "$WORK/a.qz" "$WORK/c.qz"
+    check "input untouched" -- cmp -s "$WORK/a.qz" "$WORK/c.qz"
 
     expect_status 2 "empty path" -- "$QZTOOL" convert "" -o "$WORK/f.qz"
     expect_status 2 "missing -o" -- "$QZTOOL" convert "$WORK/a.qz"
@@ -107,15 +73,15 @@ test_make() {
 
     expect_status 0 "make QZ16" -- "${make[@]}" -o "$WORK/m16.qz" --qz16
     "$QZTOOL" convert "$WORK/m16.qz" -o "$WORK/m16to32.qz" --quiet
-    expect_true "QZ16 holds the same records" -- cmp -s "$WORK/m32.qz" "$WORK/m16to32.qz"
+    check "QZ16 holds the same records" -- cmp -s "$WORK/m32.qz" "$WORK/m16to32.qz"
 
     # Without -o the output lands beside the position file.
     mkdir -p "$WORK/ex"
     cp "$ex/lj-melt.dat" "$ex/mask.dat" "$WORK/ex/"
     expect_status 0 "make with the derived QZ name" -- "$QZTOOL" make "$WORK/ex/lj-melt.dat" --setup "$ex/lj-melt.ini" -q
-    expect_true "the derived name gives the same file" -- cmp -s "$WORK/m32.qz" "$WORK/ex/lj-melt.qz"
+    check "the derived name gives the same file" -- cmp -s "$WORK/m32.qz" "$WORK/ex/lj-melt.qz"
     expect_status 0 "make without the mask file" -- "${make[@]}" -o "$WORK/nomask.qz" --no-mask
-    expect_true "the mask file colours the second group" -- test -n "$(cmp "$WORK/m32.qz" "$WORK/nomask.qz")"
+    check "the mask file colours the second group" -- test -n "$(cmp "$WORK/m32.qz" "$WORK/nomask.qz")"
     expect_status 0 "a size row" -- "${make[@]}" -o "$WORK/size.qz" --size 1=0.5 --bond-once
     "$QZTOOL" info "$WORK/size.qz" >"$WORK/out"
     expect_text "$WORK/out" "1 entries: 0.5" "--size replaces the first row"
@@ -130,10 +96,10 @@ test_make() {
     expect_status 1 "a missing setup file" -- "$QZTOOL" make "$ex/lj-melt.dat" --setup "$WORK/none.ini" -o "$WORK/r1.qz"
     expect_text "$WORK/err" "$WORK/none.ini" "the setup file is named"
     expect_status 1 "a missing position file" -- "$QZTOOL" make "$WORK/none.dat" -o "$WORK/r1.qz"
-    expect_true "no output for refused runs" -- test ! -e "$WORK/r1.qz"
+    check "no output for refused runs" -- test ! -e "$WORK/r1.qz"
     expect_status 1 "output names the position file" -- \
         "$QZTOOL" make "$WORK/ex/lj-melt.dat" --setup "$ex/lj-melt.ini" -o "$WORK/ex/../ex/lj-melt.dat"
-    expect_true "the position file is untouched" -- cmp -s "$ex/lj-melt.dat" "$WORK/ex/lj-melt.dat"
+    check "the position file is untouched" -- cmp -s "$ex/lj-melt.dat" "$WORK/ex/lj-melt.dat"
     # The colour field is disabled once NMol2 is "0": its text is not checked.
     expect_status 0 "a disabled colour is not checked" -- "${make[@]}" -o "$WORK/c.qz" --set NMol2=0 --set Color=99
 
@@ -141,7 +107,7 @@ test_make() {
     expect_status 2 "more size rows than the window has" -- "${make[@]}" -o "$WORK/r2.qz" --size 1=1 --size 2=1
     expect_status 2 "mask on and off" -- "${make[@]}" -o "$WORK/r2.qz" --mask --no-mask
     expect_status 2 "an empty position path" -- "$QZTOOL" make "" -o "$WORK/r2.qz"
-    expect_true "no output for usage errors" -- test ! -e "$WORK/r2.qz"
+    check "no output for usage errors" -- test ! -e "$WORK/r2.qz"
 
     # Without a setup file the layout is empty: the fields come from --set.
     printf '0 0 0\n1.5 0 0\n' >"$WORK/two.dat"
@@ -188,11 +154,11 @@ test_connect_and_combine() {
     make_qz "$WORK/p3.qz" QZ32 1 4 1 4 5.5 0.25
     expect_status 1 "connect different systems" -- "$QZTOOL" connect "$WORK/p1.qz" "$WORK/p3.qz" -o "$WORK/bad.qz"
     expect_text "$WORK/err" "NMol is different!" "the first failing test is reported"
-    expect_true "only that message" -- test "$(wc -l <"$WORK/err")" -eq 1
+    check "only that message" -- test "$(wc -l <"$WORK/err")" -eq 1
     make_qz "$WORK/p4.qz" QZ32 1 3 1 4 5.5 0.5
     expect_status 1 "connect times that do not meet" -- "$QZTOOL" connect "$WORK/p1.qz" "$WORK/p4.qz" -o "$WORK/bad.qz"
     expect_text "$WORK/err" "Time is discontinuous!" "time test message"
-    expect_true "no output for a refused connect" -- test ! -e "$WORK/bad.qz"
+    check "no output for a refused connect" -- test ! -e "$WORK/bad.qz"
     expect_status 1 "connect onto an input" -- "$QZTOOL" connect "$WORK/p1.qz" "$WORK/p2.qz" -o "$WORK/p2.qz"
     expect_status 2 "connect with an empty path" -- "$QZTOOL" connect "$WORK/p1.qz" "" -o "$WORK/bad.qz"
     expect_status 2 "connect with one input" -- "$QZTOOL" connect "$WORK/p1.qz" -o "$WORK/bad.qz"
@@ -207,13 +173,13 @@ test_connect_and_combine() {
     expect_text "$WORK/out" "Width:    QZ16" "two QZ16 inputs give QZ16"
     expect_status 1 "combine different Time0" -- "$QZTOOL" combine "$WORK/p1.qz" "$WORK/p2.qz" -o "$WORK/bad.qz"
     expect_text "$WORK/err" "Time0 is different!" "combine's time test"
-    expect_true "no output for a refused combine" -- test ! -e "$WORK/bad.qz"
+    check "no output for a refused combine" -- test ! -e "$WORK/bad.qz"
 }
 
 test_pick_scenes_and_molecules() {
     make_qz "$WORK/s.qz" QZ32 2 3 2 10 1.5 0.25
     expect_status 0 "scenes with the defaults" -- "$QZTOOL" scenes "$WORK/s.qz" -o "$WORK/s1.qz"
-    expect_true "all scenes, step 1: the same bytes" -- cmp -s "$WORK/s.qz" "$WORK/s1.qz"
+    check "all scenes, step 1: the same bytes" -- cmp -s "$WORK/s.qz" "$WORK/s1.qz"
     expect_status 0 "scenes 3 to 9 step 2" -- "$QZTOOL" scenes "$WORK/s.qz" -o "$WORK/s2.qz" --from 3 --to 9 --step 2
     "$QZTOOL" info "$WORK/s2.qz" >"$WORK/out"
     expect_text "$WORK/out" "NScene:   4" "scenes 3, 5, 7, 9"
@@ -224,29 +190,29 @@ test_pick_scenes_and_molecules() {
     expect_status 1 "to beyond the file" -- "$QZTOOL" scenes "$WORK/s.qz" -o "$WORK/bad.qz" --to 11
     expect_status 1 "from not a number" -- "$QZTOOL" scenes "$WORK/s.qz" -o "$WORK/bad.qz" --from x
     expect_text "$WORK/err" "'x' is not a valid integer value" "conversion message"
-    expect_true "no output for refused ranges" -- test ! -e "$WORK/bad.qz"
+    check "no output for refused ranges" -- test ! -e "$WORK/bad.qz"
 
     expect_status 0 "molecules with the default list" -- "$QZTOOL" molecules "$WORK/s.qz" -o "$WORK/m1.qz"
-    expect_true "all molecules: the same bytes" -- cmp -s "$WORK/s.qz" "$WORK/m1.qz"
+    check "all molecules: the same bytes" -- cmp -s "$WORK/s.qz" "$WORK/m1.qz"
     expect_status 0 "molecules 1,3" -- "$QZTOOL" molecules "$WORK/s.qz" -o "$WORK/m2.qz" --select 1,3
     "$QZTOOL" info "$WORK/m2.qz" >"$WORK/out"
     expect_text "$WORK/out" "NMol:     2" "two molecules kept"
     expect_text "$WORK/out" "complete" "four atoms a scene"
     expect_status 1 "a space before the comma" -- "$QZTOOL" molecules "$WORK/s.qz" -o "$WORK/bad.qz" --select "3 ,1"
     expect_text "$WORK/err" "'3 ' is not a valid integer value" "list conversion message"
-    expect_true "no output for a bad list" -- test ! -e "$WORK/bad.qz"
+    check "no output for a bad list" -- test ! -e "$WORK/bad.qz"
 }
 
 test_topos() {
     make_qz "$WORK/t.qz" QZ16 2 3 1 2 0 0.005
     expect_status 0 "topos" -- "$QZTOOL" topos "$WORK/t.qz" -o "$WORK/t.dat"
     printf '2\t3\t2\n10\t10\t10\n0\t0.005\n1\t-1.5\t12.34\n' >"$WORK/want"
-    expect_true "head lines and the first atom" -- cmp -s <(head -4 "$WORK/t.dat") "$WORK/want"
-    expect_true "one line per atom" -- test "$(wc -l <"$WORK/t.dat")" -eq $((3 + 2 * 6))
+    check "head lines and the first atom" -- cmp -s <(head -4 "$WORK/t.dat") "$WORK/want"
+    check "one line per atom" -- test "$(wc -l <"$WORK/t.dat")" -eq $((3 + 2 * 6))
     expect_status 2 "topos never opens its output" -- "$QZTOOL" topos "$WORK/t.qz" -o "$WORK/t2.dat" --open
     expect_status 1 "topos of a text file" -- "$QZTOOL" topos "$WORK/t.dat" -o "$WORK/t3.dat"
     expect_text "$WORK/err" "$WORK/t.dat is not QZ file!" "not-QZ message"
-    expect_true "no output" -- test ! -e "$WORK/t3.dat"
+    check "no output" -- test ! -e "$WORK/t3.dat"
 }
 
 test_connect_and_combine
@@ -255,5 +221,4 @@ test_topos
 
 # Further groups of checks are added above this line as functions and called here.
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

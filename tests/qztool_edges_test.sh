@@ -13,14 +13,7 @@ else
     MEMORY_KB=1000000 SMALL_MEMORY_KB=500000
 fi
 trap 'rm -rf "$WORK"' EXIT
-passed=0
-failed=0
-
-check() {  # check DESCRIPTION -- COMMAND...: the command succeeds
-    local what=$1
-    shift 2
-    if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: $what"; fi
-}
+source "$(dirname "$0")/lib.sh"
 has() { grep -qF -- "$2" "$1"; }  # has FILE TEXT
 status_is() { [ "$1" -eq "$2" ] || { echo "  exit $1, wanted $2; stderr:"; sed 's/^/    /' "$WORK/err"; false; }; }
 
@@ -374,5 +367,4 @@ test_hostile_inputs
 test_make_refusals
 test_messages
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

@@ -20,12 +20,7 @@ cp "$ROOT/examples/lj-melt.dat" "$ROOT/examples/lj-melt.ini" "$ROOT/examples/mas
 POS=$WORK/lj-melt.dat
 SETUP=$WORK/lj-melt.ini
 SCENES=20
-failed=0
-
-fail() {
-  echo "FAIL: $*"
-  failed=1
-}
+source "$(dirname "$0")/lib.sh"
 
 # same_but_unused_atoms A B: equal QZ32 files once the atom numbers of unused
 # bond records (colour 255) are set aside.
@@ -81,10 +76,10 @@ check_times() {
     }
     mapfile -t inputs < <(parts_of "$parts")
     "$QZTOOL" connect --as-one-run "${inputs[@]}" -o "$WORK/as-one-run.qz" -q &&
-      cmp -s "$WORK/one.qz" "$WORK/as-one-run.qz" ||
+      cmp -s "$WORK/one.qz" "$WORK/as-one-run.qz" && pass ||
       fail "$name, $threads threads: connect --as-one-run differs from one run"
     "$QZTOOL" connect "${inputs[@]}" -o "$WORK/plain.qz" -q &&
-      same_but_unused_atoms "$WORK/one.qz" "$WORK/plain.qz" ||
+      same_but_unused_atoms "$WORK/one.qz" "$WORK/plain.qz" && pass ||
       fail "$name, $threads threads: plain connect differs from one run in more than unused records"
     # Two at a time, each join onto the next part: the file of all at once.
     cp "${inputs[0]}" "$WORK/chain.qz"
@@ -93,7 +88,7 @@ check_times() {
       "$QZTOOL" connect "$WORK/chain.qz" "$next" -o "$WORK/chain-next.qz" -q &&
         mv "$WORK/chain-next.qz" "$WORK/chain.qz" || break
     done
-    cmp -s "$WORK/plain.qz" "$WORK/chain.qz" ||
+    cmp -s "$WORK/plain.qz" "$WORK/chain.qz" && pass ||
       fail "$name, $threads threads: connecting two at a time differs from all at once"
   done
 }
@@ -120,7 +115,7 @@ check_options() {
     return
   }
   mapfile -t inputs < <(parts_of 4)
-  "$QZTOOL" connect --as-one-run "${inputs[@]}" -o "$WORK/joined.qz" -q && cmp -s "$WORK/one.qz" "$WORK/joined.qz" ||
+  "$QZTOOL" connect --as-one-run "${inputs[@]}" -o "$WORK/joined.qz" -q && cmp -s "$WORK/one.qz" "$WORK/joined.qz" && pass ||
     fail "$name: the joined parts differ from one run"
 }
 
@@ -155,15 +150,15 @@ chmod +x "$WORK/bin/sbatch"
 "$QZTOOL" make "$POS" --setup "$SETUP" --set NBond=2000 -o "$WORK/one.qz" -q
 rm -f "$WORK/lj-melt.qz"
 PATH=$WORK/bin:$PATH QZTOOL=$QZTOOL bash "$CLUSTER/slurm-submit.sh" 4 "$POS" "$SETUP" "$SCENES" --set NBond=2000 &&
-  cmp -s "$WORK/one.qz" "$WORK/lj-melt.qz" || fail "slurm-submit.sh: its joined file differs from one run"
+  cmp -s "$WORK/one.qz" "$WORK/lj-melt.qz" && pass || fail "slurm-submit.sh: its joined file differs from one run"
 
 if command -v parallel >/dev/null; then
   rm -f "$WORK/lj-melt.qz"
   mkdir -p "$WORK/cluster" && cp "$CLUSTER/part-range" "$WORK/cluster"
   line=$(grep -E '^seq 4 \| parallel' "$CLUSTER/README.md")
-  (cd "$WORK" && PATH=$(dirname "$QZTOOL"):$PATH bash -c "$line") && cmp -s "$WORK/one.qz" "$WORK/lj-melt.qz" ||
+  (cd "$WORK" && PATH=$(dirname "$QZTOOL"):$PATH bash -c "$line") && cmp -s "$WORK/one.qz" "$WORK/lj-melt.qz" && pass ||
     fail "the GNU parallel line of the cluster README"
 else
-  echo "SKIPPED: the GNU parallel line of the cluster README: parallel is not installed (scripts/setup installs it)"
+  skipped "the GNU parallel line of the cluster README" "parallel is not installed (scripts/setup installs it)"
 fi
-exit $failed
+finish
