@@ -222,7 +222,16 @@ RunOutcome Make(const MakeArgs& args, const std::vector<FieldText>& fields, cons
         made = MakeQZ(inputs, page.defaultColor(), ctx);
     } else {
         TrajectorySceneSource scenes(*trajectory);
-        made = MakeQZ(inputs, page.defaultColor(), ctx, scenes);
+        try {
+            made = MakeQZ(inputs, page.defaultColor(), ctx, scenes);
+        } catch (const TrajectoryStopped&) {
+            // A bad frame that only reading finds (a number) ends the run as
+            // a file that ends inside a frame does: the complete scenes before
+            // it are in place, and the notice below says which frame stopped it.
+            if (trajectory->scenesRead() == 0)
+                throw;
+            ctx.shell.open(inputs.qzFile);
+        }
         for (const std::string& notice : trajectory->closingNotices())
             ctx.notices.message(notice);
     }

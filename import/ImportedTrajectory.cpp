@@ -71,10 +71,20 @@ double ImportedTrajectory::frameTime(const Frame& frame, int index) const
     return index * stepTime_;
 }
 
-// Reads frame `number`, or passes over it when it makes no scene.
+// Reads frame `number`, or passes over it when it makes no scene. A bad
+// frame after the first ends the trajectory; the reader is not asked again.
 bool ImportedTrajectory::take(Frame& frame, int number)
 {
-    return made_(number) ? reader_->readFrame(frame) : reader_->skipFrame(frame);
+    if (!stoppedBy_.empty())
+        return false;
+    try {
+        return made_(number) ? reader_->readFrame(frame) : reader_->skipFrame(frame);
+    } catch (const FileError& e) {
+        if (number == 1)
+            throw;  // nothing before it to keep
+        stoppedBy_ = e.what();
+        return false;
+    }
 }
 
 // The next frame is left behind: its slot takes the frame after the one
@@ -195,10 +205,16 @@ bool ImportedTrajectory::passOver()
 std::vector<std::string> ImportedTrajectory::closingNotices() const
 {
     std::vector<std::string> notices;
-    if (const int kept = reader_->framesDone(); reader_->endedInsideFrame())
-        notices.push_back(fmt::format("{} ends inside frame {}; the {} complete frame{} before it {} kept.",
-                                      QuotedPath(reader_->path()), kept + 1, kept, kept == 1 ? "" : "s",
-                                      kept == 1 ? "was" : "were"));
+    const int kept = reader_->framesDone();
+    const auto keptFrames = [kept] {
+        return fmt::format("the {} complete frame{} before it {} kept", kept, kept == 1 ? "" : "s",
+                           kept == 1 ? "was" : "were");
+    };
+    if (!stoppedBy_.empty())
+        notices.push_back(fmt::format("{} The run stopped there; {}.", stoppedBy_, keptFrames()));
+    else if (reader_->endedInsideFrame())
+        notices.push_back(fmt::format("{} ends inside frame {}; {}.", QuotedPath(reader_->path()), kept + 1,
+                                      keptFrames()));
     if (minSize_ != maxSize_)
         notices.push_back(fmt::format("The box changed during the run: x {} to {}, y {} to {}, z {} to {}; the head "
                                       "holds the first frame's box.", minSize_[0], maxSize_[0], minSize_[1],

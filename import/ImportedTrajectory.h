@@ -4,6 +4,7 @@
 // starts at 0 (or stays centred on the origin) and scaled, times from the
 // file or the time step. It reads one frame ahead, so the time step between
 // frames is known before the first scene is handed on; memory holds two frames.
+#include "common/Errors.h"
 #include "import/Trajectory.h"
 #include "posfile/PosHead.h"
 
@@ -67,8 +68,15 @@ public:
     const std::vector<std::array<double, 3>>& scene() const { return out_; }
     int scenesRead() const { return scenesRead_; }
 
+    // A frame after the first that cannot be read ends the trajectory as a
+    // file ending inside a frame does: the frames before it are kept. This
+    // is what stopped it ("<file>, frame k, line n: ..."), empty when
+    // nothing did.
+    const std::string& stoppedBy() const { return stoppedBy_; }
+
     // What the user should hear after the last scene: the file ending inside
-    // a frame, a box that changed. Empty when there is nothing to say.
+    // a frame, a bad frame that ended it, a box that changed. Empty when
+    // there is nothing to say.
     std::vector<std::string> closingNotices() const;
 
 private:
@@ -99,6 +107,14 @@ private:
     std::array<double, 3> minSize_{}, maxSize_{};
     double time0_ = 0, dt_ = 0;
     int scenesRead_ = 0;
+    std::string stoppedBy_;
+};
+
+// Thrown for a scene asked for after a bad frame ended the trajectory: the
+// scenes before it are whole, and the run keeps them.
+class TrajectoryStopped : public FileError {
+public:
+    using FileError::FileError;
 };
 
 } // namespace rv

@@ -101,9 +101,16 @@ FrameCount CountFrames(const std::string& path, const TrajectoryFormat& format)
 {
     const auto reader = format.open(path);
     Frame frame;
-    while (reader->skipFrame(frame)) {
-        if (reader->framesDone() == std::numeric_limits<int>::max())
-            break;
+    try {
+        while (reader->skipFrame(frame)) {
+            if (reader->framesDone() == std::numeric_limits<int>::max())
+                break;
+        }
+    } catch (const FileError&) {
+        // A bad frame after the first ends the trajectory there.
+        if (reader->framesDone() == 0)
+            throw;
+        return {reader->framesDone(), false};
     }
     return {reader->framesDone(), reader->endedInsideFrame()};
 }

@@ -39,7 +39,9 @@ const TrajectoryFormat& ChooseFormat(const std::string& path, std::string_view n
 std::unique_ptr<TrajectoryReader> OpenTrajectory(const std::string& path);
 
 // Complete frames in the file, found by skipping them (their positions are
-// not parsed), and whether the file ends inside a further frame.
+// not parsed), and whether the file ends inside a further frame. A frame
+// after the first that is bad in what skipping reads (its head, its atom
+// count) ends the count, as the end of the file would.
 struct FrameCount {
     int complete = 0;
     bool endsInsideFrame = false;

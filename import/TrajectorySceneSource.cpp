@@ -20,8 +20,11 @@ namespace {
 
 void TrajectorySceneSource::readScene(int scene, std::span<TAtomRecord> atoms)
 {
-    if (!trajectory_.nextScene())
+    if (!trajectory_.nextScene()) {
+        if (!trajectory_.stoppedBy().empty())
+            throw TrajectoryStopped(trajectory_.stoppedBy());
         ThrowNoFrame(trajectory_.path(), scene);
+    }
     const auto& xyz = trajectory_.scene();
     if (xyz.size() != atoms.size())
         throw Refusal(fmt::format("{} has {} atoms a scene, the QZ header {}.", QuotedPath(trajectory_.path()), xyz.size(),

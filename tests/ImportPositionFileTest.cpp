@@ -83,7 +83,9 @@ TEST(ImportPositionFile, SetupFileReadsTheHead)
 
 // Frame 4 holds a word that is no number: the outputs written so far go.
 // A failed import replaces neither output: older files of their names stay as they were.
-TEST(ImportPositionFile, BadFrameLeavesOlderOutputsAsTheyWere)
+// A frame that cannot be read ends the trajectory: the frames before it
+// are written, and a notice names the frame and the line.
+TEST(ImportPositionFile, BadFrameKeepsTheFramesBeforeIt)
 {
     TempDir dir;
     std::string text = ReadText(ImportFixture("lj-melt.dump"));
@@ -95,15 +97,16 @@ TEST(ImportPositionFile, BadFrameLeavesOlderOutputsAsTheyWere)
     const std::string input = dir.file("bad.dump");
     WriteText(input, text);
     const std::string out = dir.file("out.dat");
-    WriteText(out, "old");
-    WriteText(dir.file("out.ini"), "old");
 
     ImportedTrajectory t = Open(input);
     RecordingContext rc;
-    EXPECT_THROW(ImportToPositionFile(t, out, rc.ctx), FileError);
-    EXPECT_EQ(ReadText(out), "old");
-    EXPECT_EQ(ReadText(dir.file("out.ini")), "old");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::filesystem::path(out).parent_path()), {}), 3);  // no temporary file left
+    EXPECT_EQ(ImportToPositionFile(t, out, rc.ctx), RunOutcome::Done);
+    EXPECT_EQ(t.scenesRead(), 3);
+    PosTextReader pos(out);
+    EXPECT_EQ(ReadPosHead(pos, ImportedHeadLayout())[3].integer, 3);
+    ASSERT_EQ(rc.notices.messages.size(), 1u);
+    EXPECT_NE(rc.notices.messages[0].find("frame 4, line 805: "), std::string::npos) << rc.notices.messages[0];
+    EXPECT_NE(rc.notices.messages[0].find("the 3 complete frames before it were kept"), std::string::npos);
 }
 
 TEST(ImportPositionFile, StopKeepsTheScenesWritten)

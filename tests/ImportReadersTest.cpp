@@ -134,15 +134,15 @@ TEST(ImportReaders, BrokenFilesAreRefused)
         const char* file;
         const char* says;
     } cases[] = {
-        {"truncated-frame.dump", "frame 2, line 521: the frame ends after 246 atom lines"},
+        {"../bad-later-frame/truncated-frame.dump", "frame 2, line 521: the frame ends after 246 atom lines"},
         {"truncated-frame.gro", "frame 1, line 632"},
         {"missing-column.dump", "no complete set of position columns"},
         {"missing-column.extxyz", "the atom line holds 3 values where 5 are expected"},
         {"triclinic.dump", "triclinic"},
         {"triclinic.extxyz", "triclinic"},
         {"triclinic.gro", "triclinic"},
-        {"changed-count.dump", "frame 2, line 274: the frame has 255 atoms, the first frame has 256"},
-        {"changed-count.extxyz", "frame 2, line 260: the frame has 255 atoms"},
+        {"../bad-later-frame/changed-count.dump", "frame 2, line 274: the frame has 255 atoms, the first frame has 256"},
+        {"../bad-later-frame/changed-count.extxyz", "frame 2, line 260: the frame has 255 atoms"},
         {"not-a-number.dump", "line 21: 'nan' is not a number"},
         {"not-a-number.gro", "line 6: 'x.abc' is not a number"},
     };

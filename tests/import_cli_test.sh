@@ -83,6 +83,52 @@ for broken in "$DATA"/broken/*; do
     done
 done
 
+# A bad frame after the first ends the trajectory as a cut file does: the
+# frames before it are kept, exit 0, and a notice names the file, the frame
+# and the line. Generated: nan in frame 3 (found only by parsing), an atom
+# count that changes in frame 4 (found by counting). Fixtures: frame 2 with
+# one atom fewer, or with atom lines lost.
+awk 'NR==550{$3="nan"}1' "$DATA/lj-melt.dump" >"$WORK/nan-frame3.dump"
+awk '/NUMBER OF ATOMS/{n++} n==4 && prev ~ /NUMBER OF ATOMS/{$0="255"} {prev=$0; print}' "$DATA/lj-melt.dump" \
+    >"$WORK/count-frame4.dump"
+# The same scenes; one scene alone has no time step (Dt 0), so its header differs.
+same_scenes() {
+    if [ $kept -gt 1 ]; then cmp -s "$1" "$2"; else "$QZTOOL" info "$1" | grep -q "NScene: *1$"; fi
+}
+stopped=(
+    "$WORK/nan-frame3.dump|3|550|lj-melt.dump"
+    "$WORK/count-frame4.dump|4|804|lj-melt.dump"
+    "$DATA/bad-later-frame/changed-count.dump|2|274|lj-melt.dump"
+    "$DATA/bad-later-frame/changed-count.extxyz|2|260|lj-melt.extxyz"
+    "$DATA/bad-later-frame/truncated-frame.dump|2|521|lj-melt.dump"
+)
+for entry in "${stopped[@]}"; do
+    IFS='|' read -r file frame line whole <<<"$entry"
+    kept=$((frame - 1))
+    name=$(basename "$file")
+    "$QZTOOL" make "$DATA/$whole" --from auto --scenes 1-$kept -o "$WORK/whole.qz" "${make_options[@]}" 2>/dev/null
+    for threads in 1 2; do
+        "$QZTOOL" make "$file" --from auto --threads $threads -o "$WORK/kept.qz" "${make_options[@]}" 2>"$WORK/err"
+        status=$?
+        if [ $status -eq 0 ] && grep -qF "\"$file\", frame $frame, line $line:" "$WORK/err" &&
+            grep -q "the $kept complete frames\? before it w" "$WORK/err" && same_scenes "$WORK/kept.qz" "$WORK/whole.qz"; then
+            pass
+        else
+            fail "make --from $name --threads $threads: exit $status, not the $kept frames before frame $frame"
+            cat "$WORK/err"
+        fi
+        rm -f "$WORK/kept.qz"
+    done
+    "$QZTOOL" import "$file" -o "$WORK/kept.dat" -q 2>"$WORK/err"
+    status=$?
+    if [ $status -eq 0 ] && grep -qF "\"$file\", frame $frame, line $line:" "$WORK/err" &&
+        [ "$(head -c 40 "$WORK/kept.dat" | awk 'NR==1{print $4}')" = "$kept" ]; then
+        pass
+    else
+        fail "import $name: exit $status, not $kept scenes"; cat "$WORK/err"
+    fi
+done
+
 # Frames before the scenes made are passed over unparsed, as a position
 # file's scenes are: a bad first frame stops only a run that makes it.
 sed '21s/0.782132/nan/' "$DATA/lj-melt.dump" >"$WORK/bad-first.dump"
