@@ -5,6 +5,8 @@
 #include "cli/ImportOptions.h"
 #include "cli/RunCommand.h"
 #include "common/RangeText.h"
+#include "common/TextToNumber.h"
+#include "import/FirstFrameBonds.h"
 #include "import/LineReader.h"
 #include "import/TrajectoryFormats.h"
 #include "import/TrajectorySceneSource.h"
@@ -22,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <climits>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -150,6 +153,34 @@ void RefuseMissingCounts(const std::string& posFile, const std::vector<std::stri
                               JoinedNames(missing), QuotedPath(posFile), them, them, them, sets));
 }
 
+// Without --set NBond, a trajectory's run sizes its bond table by the bonds
+// of the first frame (with the groups, region and bond lengths the page now
+// holds) and says what it chose. Texts that do not convert are left for the
+// run to report.
+void ChooseNBond(MakePage& page, const MakeArgs& args, const TrajectoryFormat& format, Notices& notices)
+{
+    const MakeInputs in = page.inputs();
+    MoleculeGroups groups;
+    RegionSizes region;
+    BondLengths lengths;
+    try {
+        groups = {StrToInt(in.molType), StrToInt(in.nMol1), StrToInt(in.nMol)};
+        region = {StrToFloat(in.vlx2) - StrToFloat(in.vlx1), StrToFloat(in.vly2) - StrToFloat(in.vly1),
+                  StrToFloat(in.vlz2) - StrToFloat(in.vlz1)};
+        lengths = {StrToFloat(in.bondLength11), StrToFloat(in.bondLength12), StrToFloat(in.bondLength22)};
+    } catch (const ConversionError&) {
+        return;
+    }
+    if (groups.molType < 0 || groups.nMol < 0)
+        return;
+    ImportedTrajectory first = OpenImported(args.posFile, format, args.import, {.first = INT_MAX, .frameOne = true});
+    const ChosenBondTable table = ChooseBondTable(first, groups, region, lengths);
+    page.setText(MakeField::NBond, std::to_string(table.records));
+    notices.message(fmt::format("NBond {}: the bonds of the first frame take {} records, and the table has room "
+                                "for a quarter more (at least {}); --set NBond=N chooses another size.",
+                                table.records, table.firstFrame, MinBondRecords));
+}
+
 RunOutcome Make(const MakeArgs& args, const std::vector<FieldText>& fields, const std::vector<SizeRow>& rows,
                 const RunContext& ctx)
 {
@@ -162,14 +193,15 @@ RunOutcome Make(const MakeArgs& args, const std::vector<FieldText>& fields, cons
     page.setText(MakeField::PosFile, args.posFile);
     // A trajectory gives the head values itself; --set still overrides them.
     std::optional<ImportedTrajectory> trajectory;
+    const TrajectoryFormat* format = nullptr;
     if (!args.from.empty()) {
         // Frames before the scenes made are passed over, as the text's are.
         FramesMade made{.frameOne = args.bondOnce};
         if (const std::optional<IntRange> scenes = CountedRange(args.scenes))
             made.first = scenes->first;
-        const TrajectoryFormat& format = ChooseFormat(args.posFile, args.from);
-        trajectory.emplace(OpenImported(args.posFile, format, args.import, made));
-        const FrameCount frames = CountFrames(args.posFile, format);
+        format = &ChooseFormat(args.posFile, args.from);
+        trajectory.emplace(OpenImported(args.posFile, *format, args.import, made));
+        const FrameCount frames = CountFrames(args.posFile, *format);
         page.layout().setRegionCenter(trajectory->centred());
         page.takeHead(trajectory->headValues(frames.complete));
     } else {
@@ -184,6 +216,8 @@ RunOutcome Make(const MakeArgs& args, const std::vector<FieldText>& fields, cons
             throw;
         }
     }
+    if (trajectory && std::ranges::find(fields, MakeField::NBond, &FieldText::field) == fields.end())
+        ChooseNBond(page, args, *format, ctx.notices);
     if (static_cast<int>(rows.size()) > page.sizeRowCount()) {
         fmt::print(stderr, "{} --size rows given, but the size window has only {} data row{}.\n", rows.size(),
                    page.sizeRowCount(), page.sizeRowCount() == 1 ? "" : "s");

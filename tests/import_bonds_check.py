@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """The bonds of a QZ file made from a LAMMPS dump equal an independent
 periodic neighbour search (scipy's k-d tree with a periodic box), scene by
-scene.  Usage: import_bonds_check.py PATH/TO/qztool"""
+scene.  Usage: import_bonds_check.py PATH/TO/qztool [DUMP [MAKE OPTION]...]
+Without DUMP: the 5 frames of tests/data/import/lj-melt.dump with NBond 4000;
+with it, DUMP with the options given (the bond table as the run chooses it)."""
 import os
 import struct
 import subprocess
@@ -12,7 +14,9 @@ import numpy as np
 from scipy.spatial import cKDTree
 
 QZTOOL = sys.argv[1]
-DUMP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "import", "lj-melt.dump")
+DUMP = sys.argv[2] if len(sys.argv) > 2 else \
+    os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "import", "lj-melt.dump")
+OPTIONS = sys.argv[3:] if len(sys.argv) > 2 else ["--set", "NBond=4000"]
 LENGTH = 1.2
 # A pair this close to the bond length is decided by rounding in either search.
 TIE = 1e-9
@@ -45,10 +49,10 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         qz = os.path.join(work, "lj.qz")
         subprocess.run([QZTOOL, "make", DUMP, "--from", "lammps", "-o", qz, "-q",
-                        "--set", "NBond=4000", "--set", f"BondLength11={LENGTH}"], check=True)
+                        *OPTIONS, "--set", f"BondLength11={LENGTH}"], check=True)
         box, scenes = read_qz32(qz)
     sizes = np.array([box[1] - box[0], box[3] - box[2], box[5] - box[4]])
-    assert len(scenes) == 5, f"{len(scenes)} scenes"
+    assert len(sys.argv) > 2 or len(scenes) == 5, f"{len(scenes)} scenes"
     for k, (xyz, used, count) in enumerate(scenes, start=1):
         assert count == len(used), f"scene {k}: a bond appears twice"
         tree = cKDTree(np.mod(xyz, sizes), boxsize=sizes)

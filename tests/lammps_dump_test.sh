@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# make --from and import on dumps that Debian's LAMMPS writes here, from the
+# input scripts in tests/lammps (each runs in a second or two): the bond table
+# sized from the first frame, dumps without ids from a 2-process run, dump
+# times, frames that are not evenly spaced, compressed dumps.
+# Usage: lammps_dump_test.sh PATH/TO/qztool
+set -u
+QZTOOL=$1
+HERE=$(cd "$(dirname "$0")" && pwd)
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+source "$HERE/lib.sh"
+
+if ! command -v lmp >/dev/null; then
+    skipped "LAMMPS dumps" "lmp is not installed (scripts/setup installs Debian's lammps)"
+    finish
+    exit
+fi
+# mpirun refuses root unless told; the runs here are tiny and write only into $WORK.
+export OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1
+run_lammps() {
+    local script=$1
+    shift
+    if ! (cd "$WORK" && "$@" lmp -in "$HERE/lammps/$script" -var out "$WORK" -log none -screen none \
+        >"$WORK/lammps.log" 2>&1); then
+        fail "LAMMPS run of $script"
+        tail -5 "$WORK/lammps.log"
+        return 1
+    fi
+}
+
+# The README's command on the LAMMPS melt example: 24000 bonded pairs in
+# frame 1, more than the default table of 3 x NMol (12000) holds.
+run_lammps dump-melt.in
+expect_status 0 "the README's make --from on the melt" -- \
+    "$QZTOOL" make "$WORK/melt.dump" --from lammps --dt 0.005 --set BondLength11=1.2 -o "$WORK/melt.qz" -q
+expect_text "$WORK/err" "NBond 30000: the bonds of the first frame take 24000 records" "NBond chosen from frame 1"
+check "melt bonds equal scipy's" -- "$HERE/import_bonds_check.py" "$QZTOOL" "$WORK/melt.dump" --dt 0.005
+# A table still too small names the scene and the records it needed.
+expect_status 1 "a table too small" -- \
+    "$QZTOOL" make "$WORK/melt.dump" --from lammps --set NBond=20000 --set BondLength11=1.2 -o "$WORK/small.qz" -q
+expect_text "$WORK/err" "Scene 1 needed 24000 bond records; NBond is 20000." "the overflow names the scene"
+
+finish
