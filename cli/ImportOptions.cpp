@@ -56,6 +56,9 @@ std::vector<CLI::Option*> AddImportOptions(CLI::App& command, ImportArgs& args)
                            "(default: every atom)"),
         command.add_flag("--molecules", args.options.molecules,
                          "Each molecule (LAMMPS mol, .gro residue) is one QZ molecule"),
+        command.add_flag("--sorted", args.options.sorted,
+                         "A LAMMPS dump without ids lists the atoms in the same order in every frame "
+                         "(dump_modify sort id, or one process)"),
         command.add_option("--dt", args.options.dt,
                            fmt::format("Time of one step ({}), or between frames that carry no time (default 1)",
                                        StepFormats())),

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
 
 namespace rv {
 namespace {
@@ -47,7 +48,54 @@ std::vector<bool> ByName(const std::vector<std::string>& values, std::string_vie
     return chosen;
 }
 
+// A message lists this many values of a kind at most.
+constexpr std::size_t ListedValues = 20;
+
+// "1-3,7,9-12": the values as the id and type lists take them.
+std::string NumberRanges(const std::vector<int>& values)
+{
+    const std::set<int> distinct(values.begin(), values.end());
+    std::string text;
+    std::size_t listed = 0;
+    for (auto it = distinct.begin(); it != distinct.end() && listed < ListedValues; ++listed) {
+        const int first = *it;
+        int last = first;
+        while (++it != distinct.end() && *it == last + 1)
+            ++last;
+        text += fmt::format("{}{}", text.empty() ? "" : ",", first == last ? fmt::format("{}", first)
+                                                                         : fmt::format("{}-{}", first, last));
+        if (listed + 1 == ListedValues && it != distinct.end())
+            text += ",...";
+    }
+    return text;
+}
+
+std::string Names(const std::vector<std::string>& values)
+{
+    const std::set<std::string> distinct(values.begin(), values.end());
+    std::string text;
+    std::size_t listed = 0;
+    for (const std::string& name : distinct) {
+        if (listed++ == ListedValues)
+            return text + fmt::format(" and {} more", distinct.size() - ListedValues);
+        text += (text.empty() ? "" : ",") + name;
+    }
+    return text;
+}
+
 } // namespace
+
+std::string DescribeAtoms(const AtomTable& atoms)
+{
+    std::string text = fmt::format("{} atoms: ids {}", atoms.size(), NumberRanges(atoms.ids));
+    if (!atoms.types.empty())
+        text += fmt::format(", types {}", NumberRanges(atoms.types));
+    if (!atoms.elements.empty())
+        text += fmt::format(", elements {}", Names(atoms.elements));
+    if (!atoms.resnames.empty())
+        text += fmt::format(", residue names {}", Names(atoms.resnames));
+    return text;
+}
 
 std::vector<bool> SelectAtoms(const AtomTable& atoms, std::string_view selection)
 {

@@ -4,6 +4,7 @@
 // the molecule list).
 #include "import/Trajectory.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,5 +13,9 @@ namespace rv {
 // True for each atom the selection takes. Throws Refusal for an unknown kind
 // or one the file has no column for, ConversionError for a bad number.
 std::vector<bool> SelectAtoms(const AtomTable& atoms, std::string_view selection);
+
+// What a selection may choose from, for a message: "648 atoms: ids 1-648,
+// residue names SOL" (types as ranges, names sorted; long lists cut).
+std::string DescribeAtoms(const AtomTable& atoms);
 
 } // namespace rv

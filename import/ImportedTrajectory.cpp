@@ -50,8 +50,23 @@ ImportedTrajectory::ImportedTrajectory(std::unique_ptr<TrajectoryReader> reader,
     // The second frame gives the time between frames.
     if (take(frames_[1], 2)) {
         pending_ = 2;
+        refuseUnknownOrder(options);
         dt_ = frameTime(frames_[1], 1) - time0_;
     }
+}
+
+// Atoms that may change order from frame to frame cannot be followed: with
+// more than one frame, a file that cannot tell their order is refused
+// unless the user vouches for it.
+void ImportedTrajectory::refuseUnknownOrder(const ImportOptions& options) const
+{
+    if (reader_->atoms().orderKnown || options.sorted)
+        return;
+    throw Refusal(fmt::format("{} has more than one frame and no id column: a parallel run lists the atoms in a "
+                              "different order every frame, so without ids an atom of one frame cannot be found in "
+                              "the next. Dump an id column (dump custom ... id ...), or, when every frame lists the "
+                              "atoms in the same order (dump_modify sort id, or a run on one process), say so with "
+                              "--sorted.", QuotedPath(reader_->path())));
 }
 
 std::optional<Box> ImportedTrajectory::boxOf(const Frame& frame) const
@@ -106,6 +121,9 @@ void ImportedTrajectory::decideOrder(const ImportOptions& options)
                                   n));
     const std::vector<bool> first = options.group1.empty() ? std::vector<bool>(n, true)
                                                            : SelectAtoms(atoms, options.group1);
+    if (n > 0 && std::ranges::none_of(first, [](bool b) { return b; }))
+        throw Refusal(fmt::format("--group1 {} takes no atom of {}, which holds {}.", options.group1,
+                                  QuotedPath(reader_->path()), DescribeAtoms(atoms)));
     order_.clear();
     order_.reserve(n);
     if (!options.molecules) {
@@ -118,33 +136,41 @@ void ImportedTrajectory::decideOrder(const ImportOptions& options)
         molType_ = 0;
         return;
     }
+    const std::string file = QuotedPath(reader_->path());
     if (atoms.molecules.empty())
-        throw Refusal(fmt::format("--molecules: {} tells no molecules (a LAMMPS mol column or .gro residues).",
-                                  QuotedPath(reader_->path())));
+        throw Refusal(fmt::format("--molecules: {} tells no molecules (a LAMMPS mol column or .gro residues).", file));
     // Molecules in the order they first appear, their atoms in reader order.
+    // LAMMPS writes mol 0 for an atom in no molecule: each is one of its own.
     std::map<int, std::size_t> indexOfMolecule;
     std::vector<std::vector<int>> members;
     std::vector<int> moleculeIds;
     for (std::size_t i = 0; i < n; ++i) {
-        const auto [it, added] = indexOfMolecule.try_emplace(atoms.molecules[i], members.size());
-        if (added) {
+        const int molecule = atoms.molecules[i];
+        std::size_t index = members.size();
+        if (molecule != 0)
+            index = indexOfMolecule.try_emplace(molecule, members.size()).first->second;
+        if (index == members.size()) {
             members.emplace_back();
-            moleculeIds.push_back(atoms.molecules[i]);
+            moleculeIds.push_back(molecule);
         }
-        members[it->second].push_back(static_cast<int>(i));
+        members[index].push_back(static_cast<int>(i));
     }
+    const auto name = [&](std::size_t m) {
+        return moleculeIds[m] != 0 ? fmt::format("molecule {}", moleculeIds[m])
+                                   : fmt::format("atom {} (mol 0: in no molecule)",
+                                                 atoms.ids[static_cast<std::size_t>(members[m].front())]);
+    };
     const std::size_t size = members.empty() ? 0 : members.front().size();
     std::vector<bool> moleculeFirst(members.size());
     for (std::size_t m = 0; m < members.size(); ++m) {
         if (members[m].size() != size)
-            throw Refusal(fmt::format("--molecules: molecule {} has {} atoms, molecule {} has {}; QZ molecules all "
-                                      "have the same number of atoms.", moleculeIds.front(), size, moleculeIds[m],
-                                      members[m].size()));
+            throw Refusal(fmt::format("--molecules: in {}, {} has {} atoms, {} has {}; QZ molecules all have the "
+                                      "same number of atoms.", file, name(0), size, name(m), members[m].size()));
         moleculeFirst[m] = first[static_cast<std::size_t>(members[m].front())];
         for (int atom : members[m])
             if (first[static_cast<std::size_t>(atom)] != moleculeFirst[m])
-                throw Refusal(fmt::format("--group1 {} takes only part of molecule {}; with --molecules it must take "
-                                          "whole molecules.", options.group1, moleculeIds[m]));
+                throw Refusal(fmt::format("--group1 {} takes only part of {} of {}; with --molecules it must take "
+                                          "whole molecules.", options.group1, name(m), file));
     }
     for (bool group : {true, false})
         for (std::size_t m = 0; m < members.size(); ++m)

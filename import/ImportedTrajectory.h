@@ -19,6 +19,9 @@ namespace rv {
 struct ImportOptions {
     std::string group1{};  // selection of the first group; empty: every atom
     bool molecules = false;
+    // The user vouches that a file without ids lists the atoms in the same
+    // order in every frame (LAMMPS: dump_modify sort id, or one process).
+    bool sorted = false;
     double dt = 1.0;      // time of one LAMMPS step, or between frames that carry no time
     std::optional<std::array<double, 3>> box{};  // replaces the box of every frame
     double scale = 1.0;
@@ -81,6 +84,7 @@ public:
 
 private:
     void decideOrder(const ImportOptions& options);
+    void refuseUnknownOrder(const ImportOptions& options) const;
     std::optional<Box> boxOf(const Frame& frame) const;
     double frameTime(const Frame& frame, int index) const;
     bool take(Frame& frame, int number);

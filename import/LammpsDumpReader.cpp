@@ -217,6 +217,7 @@ bool LammpsDumpReader::takeFirstFrameAtoms(Frame& frame, bool positions)
     const auto n = static_cast<std::size_t>(atomCount());
     const Columns& c = columns_;
     atoms_ = {};
+    atoms_.orderKnown = c.id >= 0;
     atoms_.ids.resize(n);
     if (c.type >= 0)
         atoms_.types.resize(n);

@@ -25,6 +25,11 @@ struct AtomTable {
     std::vector<std::string> elements;   // LAMMPS element, XYZ species
     std::vector<int> molecules;          // LAMMPS mol, GRO residue number
     std::vector<std::string> resnames;   // GRO residue name
+    // Whether the file itself puts the atoms in the same order in every
+    // frame: by their ids, or because its writers keep the order (XYZ, .gro).
+    // A LAMMPS dump without ids cannot tell: parallel runs list the atoms
+    // in a different order every frame.
+    bool orderKnown = true;
 
     std::size_t size() const { return ids.size(); }
 };

@@ -89,13 +89,33 @@ TEST(ImportTrajectory, OptionsThatDoNotFitAreRefused)
     WriteText(unequal, Dump("id mol x y z", {"1 1 1 1 1\n2 1 2 2 2\n3 2 3 3 3\n"}));
     const std::string split = dir.file("split.dump");
     WriteText(split, Dump("id mol type x y z", {"1 1 1 1 1 1\n2 1 2 2 2 2\n"}));
+    // LAMMPS mol 0: an atom in no molecule, a molecule of its own.
+    const std::string loose = dir.file("loose.dump");
+    WriteText(loose, Dump("id mol x y z", {"1 1 1 1 1\n2 1 2 2 2\n3 0 3 3 3\n4 0 4 4 4\n"}));
+    // Two frames without ids, from a parallel run for all anyone knows.
+    const std::string noIds = dir.file("no-ids.dump");
+    WriteText(noIds, Dump("type x y z", {"1 1 1 1\n2 2 2 2\n", "2 2 2 2\n1 1 1 1\n"}));
+    // Refusals name the file.
+    const std::string unequalSays = "--molecules: in \"" + unequal + "\", molecule 1 has 2 atoms, molecule 2 has 1";
+    const std::string splitSays = "takes only part of molecule 1 of \"" + split + "\"";
+    const std::string typeSays = "--group1 type:3 takes no atom of \"" + ImportFixture("lj-melt.dump") +
+                                 "\", which holds 256 atoms: ids 1-256, types 1-2.";
     const struct {
         std::string path;
         ImportOptions options;
         const char* says;
     } cases[] = {
-        {unequal, {.molecules = true}, "molecule 1 has 2 atoms, molecule 2 has 1"},
-        {split, {.group1 = "type:1", .molecules = true}, "takes only part of molecule 1"},
+        {unequal, {.molecules = true}, unequalSays.c_str()},
+        {split, {.group1 = "type:1", .molecules = true}, splitSays.c_str()},
+        {loose, {.molecules = true}, "molecule 1 has 2 atoms, atom 3 (mol 0: in no molecule) has 1"},
+        {noIds, {}, "has more than one frame and no id column: a parallel run lists the atoms in a different order"},
+        {noIds, {}, "Dump an id column (dump custom ... id ...), or, when every frame lists the atoms in the same "
+                    "order (dump_modify sort id, or a run on one process), say so with --sorted."},
+        // A selection that takes nothing says what there is to take.
+        {ImportFixture("lj-melt.dump"), {.group1 = "type:3"}, typeSays.c_str()},
+        {ImportFixture("lj-melt.dump"), {.group1 = "id:5000-6000"}, "takes no atom"},
+        {ImportFixture("lj-melt.extxyz"), {.group1 = "element:O"}, "holds 256 atoms: ids 1-256, elements Ar,Kr."},
+        {ImportFixture("spc216.gro"), {.group1 = "resname:WAT"}, "holds 648 atoms: ids 1-648, residue names SOL."},
         {ImportFixture("lj-melt.dump"), {.molecules = true}, "tells no molecules"},
         {ImportFixture("lj-melt.dump"), {.group1 = "resname:SOL"}, "has no residue names"},
         {ImportFixture("lj-melt.dump"), {.group1 = "element:Ar"}, "has no elements"},
@@ -116,6 +136,31 @@ TEST(ImportTrajectory, OptionsThatDoNotFitAreRefused)
     EXPECT_THROW(Open(ImportFixture("lj-melt.dump"), {.group1 = "id:1-x"}), ConversionError);
 }
 
+TEST(ImportTrajectory, AtomsInNoMoleculeAreMoleculesOfTheirOwn)
+{
+    TempDir dir;
+    const std::string path = dir.file("loose.dump");
+    WriteText(path, Dump("id mol x y z", {"1 0 1 1 1\n2 0 2 2 2\n3 0 3 3 3\n"}));
+    ImportedTrajectory t = Open(path, {.molecules = true});
+    EXPECT_EQ(t.molType(), 1);
+    EXPECT_EQ(t.nMol1(), 3);
+}
+
+// Without ids the order of the atoms is known only with one frame, or when
+// the user vouches for it.
+TEST(ImportTrajectory, AtomsWithoutIdsAreReadInFileOrderWhenThatIsSafe)
+{
+    TempDir dir;
+    const std::string one = dir.file("one.dump");
+    WriteText(one, Dump("type x y z", {"1 1 1 1\n2 2 2 2\n"}));
+    EXPECT_EQ(Open(one).nMol1(), 2);
+    const std::string two = dir.file("two.dump");
+    WriteText(two, Dump("type x y z", {"1 1 1 1\n2 2 2 2\n", "1 1 1 1\n2 2 2 2\n"}));
+    ImportedTrajectory sorted = Open(two, {.sorted = true});
+    EXPECT_TRUE(sorted.nextScene());
+    EXPECT_TRUE(sorted.nextScene());
+}
+
 TEST(ImportTrajectory, SelectionsTakeListsAndRanges)
 {
     const struct {
@@ -125,11 +170,9 @@ TEST(ImportTrajectory, SelectionsTakeListsAndRanges)
     } cases[] = {
         {"lj-melt.dump", "id:1-10,20,300", 11},
         {"lj-melt.dump", "type:1,2", 256},
-        {"lj-melt.dump", "type:3", 0},
         {"lj-melt.extxyz", "element:Kr", 96},
         {"lj-melt.extxyz", "element:Ar,Kr", 256},
         {"spc216.gro", "resname:SOL", 648},
-        {"spc216.gro", "resname:WAT", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Open(ImportFixture(c.file), {.group1 = c.selection}).nMol1(), c.firstGroup) << c.selection;

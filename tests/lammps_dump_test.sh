@@ -41,4 +41,30 @@ expect_status 1 "a table too small" -- \
     "$QZTOOL" make "$WORK/melt.dump" --from lammps --set NBond=20000 --set BondLength11=1.2 -o "$WORK/small.qz" -q
 expect_text "$WORK/err" "Scene 1 needed 24000 bond records; NBond is 20000." "the overflow names the scene"
 
+# Two processes: atoms change order from frame to frame. With ids they are
+# followed (the unsorted dump gives the sorted dump's file); without ids
+# more than one frame is refused, and says why and what fixes it.
+if ! command -v mpirun >/dev/null; then
+    skipped "2-process dumps" "mpirun is not installed"
+elif run_lammps dump-two-process.in mpirun -np 2; then
+    if awk '/ITEM: ATOMS/ { frame++; line = 0; next } /ITEM:/ { frame = -frame }
+            frame > 0 && ++line != $1 { out = 1 } END { exit !out }' "$WORK/two-process.dump"; then
+        pass
+    else
+        fail "the 2-process dump lists its atoms in id order: it shows nothing"
+    fi
+    for dump in two-process two-process-sorted; do
+        check "make --from $dump" -- "$QZTOOL" make "$WORK/$dump.dump" --from lammps -o "$WORK/$dump.qz" -q \
+            --set BondLength11=1.2
+    done
+    check "unsorted and sorted dumps give one file" -- cmp "$WORK/two-process.qz" "$WORK/two-process-sorted.qz"
+    check "2-process bonds equal scipy's" -- "$HERE/import_bonds_check.py" "$QZTOOL" "$WORK/two-process.dump"
+    for command in "import --format" "make --from"; do
+        expect_status 1 "$command of a 2-process dump without ids" -- \
+            "$QZTOOL" $command lammps "$WORK/two-process-no-id.dump" -o "$WORK/no-id.out" -q
+        expect_text "$WORK/err" "\"$WORK/two-process-no-id.dump\" has more than one frame and no id column: a parallel run lists the atoms in a different order every frame" "$command: why"
+        expect_text "$WORK/err" "(dump_modify sort id, or a run on one process), say so with --sorted." "$command: the fix"
+    done
+fi
+
 finish
