@@ -59,6 +59,9 @@ std::vector<CLI::Option*> AddImportOptions(CLI::App& command, ImportArgs& args)
         command.add_flag("--sorted", args.options.sorted,
                          "A LAMMPS dump without ids lists the atoms in the same order in every frame "
                          "(dump_modify sort id, or one process)"),
+        command.add_flag("--renumber", args.options.renumber,
+                         "Frames not evenly spaced in time become scenes 1, 2, ... at Time0 + (k - 1) x Dt, Time0 "
+                         "and Dt from the first two frames (default: refused)"),
         command.add_option("--dt", args.options.dt,
                            fmt::format("Time of one step ({}), or between frames that carry no time (default 1)",
                                        StepFormats())),

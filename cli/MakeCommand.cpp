@@ -6,7 +6,7 @@
 #include "cli/RunCommand.h"
 #include "common/RangeText.h"
 #include "common/TextToNumber.h"
-#include "import/FirstFrameBonds.h"
+#include "import/SampledBondTable.h"
 #include "import/LineReader.h"
 #include "import/TrajectoryFormats.h"
 #include "import/TrajectorySceneSource.h"
@@ -154,10 +154,10 @@ void RefuseMissingCounts(const std::string& posFile, const std::vector<std::stri
 }
 
 // Without --set NBond, a trajectory's run sizes its bond table by the bonds
-// of the first frame (with the groups, region and bond lengths the page now
+// of its first and last frames (with the groups, region and bond lengths the page now
 // holds) and says what it chose. Texts that do not convert are left for the
 // run to report.
-void ChooseNBond(MakePage& page, const MakeArgs& args, const TrajectoryFormat& format, Notices& notices)
+void ChooseNBond(MakePage& page, const MakeArgs& args, const TrajectoryFormat& format, int frames, Notices& notices)
 {
     const MakeInputs in = page.inputs();
     MoleculeGroups groups;
@@ -171,14 +171,17 @@ void ChooseNBond(MakePage& page, const MakeArgs& args, const TrajectoryFormat& f
     } catch (const ConversionError&) {
         return;
     }
-    if (groups.molType < 0 || groups.nMol < 0)
+    if (frames < 1 || groups.molType < 0 || groups.nMol < 0)
         return;
-    ImportedTrajectory first = OpenImported(args.posFile, format, args.import, {.first = INT_MAX, .frameOne = true});
-    const ChosenBondTable table = ChooseBondTable(first, groups, region, lengths);
+    ImportedTrajectory sample = OpenImported(args.posFile, format, args.import,
+                                             {.first = std::max(frames, 2), .frameOne = true});
+    const ChosenBondTable table = ChooseBondTable(sample, frames, groups, region, lengths);
     page.setText(MakeField::NBond, std::to_string(table.records));
-    notices.message(fmt::format("NBond {}: the bonds of the first frame take {} records, and the table has room "
-                                "for a quarter more (at least {}); --set NBond=N chooses another size.",
-                                table.records, table.firstFrame, MinBondRecords));
+    const std::string sampled = table.lastFrame > 1 ? fmt::format("frames 1 and {} take at most", table.lastFrame)
+                                                    : "the only frame takes";
+    notices.message(fmt::format("NBond {}: the bonds of {} {} records, and the table has room for a quarter more "
+                                "(at least {}); --set NBond=N chooses another size.",
+                                table.records, sampled, table.sampled, MinBondRecords));
 }
 
 RunOutcome Make(const MakeArgs& args, const std::vector<FieldText>& fields, const std::vector<SizeRow>& rows,
@@ -194,6 +197,7 @@ RunOutcome Make(const MakeArgs& args, const std::vector<FieldText>& fields, cons
     // A trajectory gives the head values itself; --set still overrides them.
     std::optional<ImportedTrajectory> trajectory;
     const TrajectoryFormat* format = nullptr;
+    int frameCount = 0;
     if (!args.from.empty()) {
         // Frames before the scenes made are passed over, as the text's are.
         FramesMade made{.frameOne = args.bondOnce};
@@ -201,7 +205,10 @@ RunOutcome Make(const MakeArgs& args, const std::vector<FieldText>& fields, cons
             made.first = scenes->first;
         format = &ChooseFormat(args.posFile, args.from);
         trajectory.emplace(OpenImported(args.posFile, *format, args.import, made));
-        const FrameCount frames = CountFrames(args.posFile, *format);
+        // Frames that are not evenly spaced are refused before the output exists.
+        FrameSpacing spacing(args.posFile, args.import.options.renumber);
+        const FrameCount frames = CountFrames(args.posFile, *format, &spacing);
+        frameCount = frames.complete;
         page.layout().setRegionCenter(trajectory->centred());
         page.takeHead(trajectory->headValues(frames.complete));
     } else {
@@ -217,7 +224,7 @@ RunOutcome Make(const MakeArgs& args, const std::vector<FieldText>& fields, cons
         }
     }
     if (trajectory && std::ranges::find(fields, MakeField::NBond, &FieldText::field) == fields.end())
-        ChooseNBond(page, args, *format, ctx.notices);
+        ChooseNBond(page, args, *format, frameCount, ctx.notices);
     if (static_cast<int>(rows.size()) > page.sizeRowCount()) {
         fmt::print(stderr, "{} --size rows given, but the size window has only {} data row{}.\n", rows.size(),
                    page.sizeRowCount(), page.sizeRowCount() == 1 ? "" : "s");

@@ -26,7 +26,7 @@ const std::vector<std::string>& ImportedHeadLayout()
 ImportedTrajectory::ImportedTrajectory(std::unique_ptr<TrajectoryReader> reader, const ImportOptions& options,
                                        FramesMade made)
     : reader_(std::move(reader)), boxOverride_(options.box), scale_(options.scale), stepTime_(options.dt),
-      made_(made)
+      made_(made), spacing_(reader_->path(), options.renumber)
 {
     if (!(scale_ > 0))
         throw Refusal(fmt::format("--scale {} is not a positive factor.", scale_));
@@ -93,7 +93,10 @@ bool ImportedTrajectory::take(Frame& frame, int number)
     if (!stoppedBy_.empty())
         return false;
     try {
-        return made_(number) ? reader_->readFrame(frame) : reader_->skipFrame(frame);
+        if (!(made_(number) ? reader_->readFrame(frame) : reader_->skipFrame(frame)))
+            return false;
+        spacing_.take(number, frame);
+        return true;
     } catch (const FileError& e) {
         if (number == 1)
             throw;  // nothing before it to keep

@@ -5,6 +5,7 @@
 // file or the time step. It reads one frame ahead, so the time step between
 // frames is known before the first scene is handed on; memory holds two frames.
 #include "common/Errors.h"
+#include "import/FrameSpacing.h"
 #include "import/Trajectory.h"
 #include "posfile/PosHead.h"
 
@@ -22,6 +23,8 @@ struct ImportOptions {
     // The user vouches that a file without ids lists the atoms in the same
     // order in every frame (LAMMPS: dump_modify sort id, or one process).
     bool sorted = false;
+    // Frames that are not evenly spaced become scenes 1, 2, ... all the same.
+    bool renumber = false;
     double dt = 1.0;      // time of one LAMMPS step, or between frames that carry no time
     std::optional<std::array<double, 3>> box{};  // replaces the box of every frame
     double scale = 1.0;
@@ -98,6 +101,7 @@ private:
     // Frames read (or passed over) and not yet handed on: frames_[next_],
     // then the other one.
     FramesMade made_;
+    FrameSpacing spacing_;
     std::array<Frame, 2> frames_;
     int next_ = 0;
     int pending_ = 0;

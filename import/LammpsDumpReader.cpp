@@ -64,6 +64,10 @@ bool LammpsDumpReader::readHead(Frame& frame)
             if (!lineInFrame(value))
                 return false;
             frame.step = RealAt(here(), Trimmed(value));
+        } else if (item == "TIME") {  // dump_modify time yes
+            if (!lineInFrame(value))
+                return false;
+            frame.time = RealAt(here(), Trimmed(value));
         } else if (item == "NUMBER OF ATOMS") {
             if (!lineInFrame(value))
                 return false;
@@ -97,7 +101,7 @@ bool LammpsDumpReader::readHead(Frame& frame)
             frame.box = hasBox ? std::optional(box) : std::nullopt;
             return true;
         } else if (!lineInFrame(value)) {
-            // Sections this program does not use (UNITS, TIME) hold one line.
+            // Sections this program does not use (UNITS) hold one line.
             return false;
         }
         if (!lineInFrame(line))

@@ -97,12 +97,14 @@ std::unique_ptr<TrajectoryReader> OpenTrajectory(const std::string& path)
     return DetectFormat(path).open(path);
 }
 
-FrameCount CountFrames(const std::string& path, const TrajectoryFormat& format)
+FrameCount CountFrames(const std::string& path, const TrajectoryFormat& format, FrameSpacing* spacing)
 {
     const auto reader = format.open(path);
     Frame frame;
     try {
         while (reader->skipFrame(frame)) {
+            if (spacing)
+                spacing->take(reader->framesDone(), frame);
             if (reader->framesDone() == std::numeric_limits<int>::max())
                 break;
         }

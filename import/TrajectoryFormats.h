@@ -1,6 +1,7 @@
 #pragma once
 // The trajectory formats this program reads, in one table: the command
 // line's names, detection by content, and the readers all come from it.
+#include "import/FrameSpacing.h"
 #include "import/Trajectory.h"
 
 #include <memory>
@@ -46,6 +47,7 @@ struct FrameCount {
     int complete = 0;
     bool endsInsideFrame = false;
 };
-FrameCount CountFrames(const std::string& path, const TrajectoryFormat& format);
+// When `spacing` is given, every frame's time or step is checked by it.
+FrameCount CountFrames(const std::string& path, const TrajectoryFormat& format, FrameSpacing* spacing = nullptr);
 
 } // namespace rv

@@ -34,7 +34,7 @@ run_lammps() {
 run_lammps dump-melt.in
 expect_status 0 "the README's make --from on the melt" -- \
     "$QZTOOL" make "$WORK/melt.dump" --from lammps --dt 0.005 --set BondLength11=1.2 -o "$WORK/melt.qz" -q
-expect_text "$WORK/err" "NBond 30000: the bonds of the first frame take 24000 records" "NBond chosen from frame 1"
+expect_text "$WORK/err" "NBond 30000: the bonds of frames 1 and 4 take at most 24000 records" "NBond chosen"
 check "melt bonds equal scipy's" -- "$HERE/import_bonds_check.py" "$QZTOOL" "$WORK/melt.dump" --dt 0.005
 # A table still too small names the scene and the records it needed.
 expect_status 1 "a table too small" -- \
@@ -66,5 +66,31 @@ elif run_lammps dump-two-process.in mpirun -np 2; then
         expect_text "$WORK/err" "(dump_modify sort id, or a run on one process), say so with --sorted." "$command: the fix"
     done
 fi
+
+# Times: ITEM: TIME gives them (0.08 apart here, whatever --dt); frames that
+# are not evenly spaced are refused before any output exists, naming the
+# frame and the steps, unless --renumber is given.
+run_lammps dump-times.in
+check "make --from a dump with ITEM: TIME" -- \
+    "$QZTOOL" make "$WORK/times.dump" --from lammps -o "$WORK/times.qz" -q --set BondLength11=1.2
+"$QZTOOL" info "$WORK/times.qz" >"$WORK/info"
+expect_text "$WORK/info" "Dt:       0.08" "the time between frames from ITEM: TIME"
+check "frames 1 and 8 of the timed dump" -- grep -q "NScene:   8" "$WORK/info"
+uneven=(
+    "two-runs|frame 9 is at step 0, but frame 1 at step 0 and frames 20 steps apart put it at step 160; a QZ file holds evenly spaced scenes."
+    "missing|frame 6 is at step 120, but frame 1 at step 0 and frames 20 steps apart put it at step 100;"
+)
+for entry in "${uneven[@]}"; do
+    name=${entry%%|*}
+    for command in "import --format" "make --from"; do
+        expect_status 1 "$command $name" -- "$QZTOOL" $command lammps "$WORK/$name.dump" -o "$WORK/uneven.out" -q
+        expect_text "$WORK/err" "\"$WORK/$name.dump\": ${entry#*|}" "$command $name: the frame and the steps"
+        expect_text "$WORK/err" "give --renumber" "$command $name: the way out"
+        check "$command $name leaves no output" -- test ! -e "$WORK/uneven.out"
+    done
+done
+check "--renumber makes the 12 frames of two runs 12 scenes" -- \
+    "$QZTOOL" make "$WORK/two-runs.dump" --from lammps --renumber -o "$WORK/renumbered.qz" -q --set NBond=0
+check "12 scenes" -- grep -q "NScene:   12" <("$QZTOOL" info "$WORK/renumbered.qz")
 
 finish
