@@ -38,17 +38,9 @@ LineReader::LineReader(std::string path) : path_(std::move(path))
 {
     // Checked before the file is opened: opening a FIFO would wait for a writer.
     RefuseUnrereadableTrajectory(path_);
-    file_ = std::fopen(path_.c_str(), "rb");
-    if (!file_)
-        throw FileError(fmt::format("Cannot open {}: {}.", QuotedPath(path_), std::strerror(errno)));
-    std::setvbuf(file_, nullptr, _IONBF, 0);
+    source_ = OpenByteSource(path_);
     buffer_ = std::make_unique_for_overwrite<char[]>(BufferBytes);
     pos_ = end_ = buffer_.get();
-}
-
-LineReader::~LineReader()
-{
-    std::fclose(file_);
 }
 
 void LineReader::refuseLongLine() const
@@ -71,11 +63,8 @@ bool LineReader::refill()
     std::memmove(buffer_.get(), pos_, kept);
     pos_ = buffer_.get();
     end_ = pos_ + kept;
-    const std::size_t got = std::fread(end_, 1, BufferBytes - kept, file_);
-    if (std::ferror(file_))
-        throw FileError(fmt::format("{} cannot be read: {}.", QuotedPath(path_), std::strerror(errno)));
+    const std::size_t got = source_->read(end_, BufferBytes - kept);
     end_ += got;
-    bytesRead_ += got;
     if (got < BufferBytes - kept)
         endOfFile_ = true;
     return got > 0;
@@ -140,11 +129,7 @@ bool LineReader::skipLines(long long count)
 
 std::uint64_t LineReader::bytesLeft() const
 {
-    struct stat st {};
-    const std::uint64_t done = bytesRead_ - static_cast<std::uint64_t>(end_ - pos_);
-    if (fstat(fileno(file_), &st) != 0 || static_cast<std::uint64_t>(st.st_size) < done)
-        return 0;
-    return static_cast<std::uint64_t>(st.st_size) - done;
+    return source_->mostBytesLeft() + static_cast<std::uint64_t>(end_ - pos_);
 }
 
 bool Words::next(std::string_view& word)

@@ -1,9 +1,10 @@
 #pragma once
 // Lines of a text file through one buffer, without a copy: a line stays
 // valid until the next call. Line ends are LF or CR LF; a line may be up to
-// 1 MB long.
+// 1 MB long. A gzip or zstd file is read as the text it holds.
+#include "import/ByteSource.h"
+
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,7 +16,6 @@ public:
     // Throws FileError naming the file when it cannot be opened, and when
     // it is not a regular file (RefuseUnrereadableTrajectory).
     explicit LineReader(std::string path);
-    ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
@@ -34,7 +34,8 @@ public:
     // Number of the line last returned, from 1.
     long long lineNumber() const { return lineNumber_; }
 
-    // Bytes of the file after the line last returned.
+    // Bytes of the file after the line last returned, at most (a
+    // compressed file's text is not known before it is read).
     std::uint64_t bytesLeft() const;
 
 private:
@@ -42,12 +43,11 @@ private:
     [[noreturn]] void refuseLongLine() const;
 
     std::string path_;
-    std::FILE* file_ = nullptr;
+    std::unique_ptr<ByteSource> source_;
     std::unique_ptr<char[]> buffer_;
     char* pos_ = nullptr;
     char* end_ = nullptr;
     bool endOfFile_ = false;
-    std::uint64_t bytesRead_ = 0;
     long long lineNumber_ = 0;
 };
 

@@ -93,4 +93,35 @@ check "--renumber makes the 12 frames of two runs 12 scenes" -- \
     "$QZTOOL" make "$WORK/two-runs.dump" --from lammps --renumber -o "$WORK/renumbered.qz" -q --set NBond=0
 check "12 scenes" -- grep -q "NScene:   12" <("$QZTOOL" info "$WORK/renumbered.qz")
 
+# Compressed dumps (LAMMPS's dump custom/gz and custom/zstd) read as the
+# plain dump, byte for byte, told by their first bytes whatever their name;
+# so are gzip XYZ and .gro files. A gzip dump cut short keeps its complete
+# frames, as a plain one does.
+for compressed in times.dump.gz times.dump.zst; do
+    cp "$WORK/$compressed" "$WORK/renamed-$compressed.txt"
+    for input in "$compressed" "renamed-$compressed.txt"; do
+        check "make --from $input" -- "$QZTOOL" make "$WORK/$input" --from auto -o "$WORK/unpacked.qz" -q \
+            --set BondLength11=1.2
+        check "$input gives the plain dump's file" -- cmp "$WORK/times.qz" "$WORK/unpacked.qz"
+    done
+    check "import $compressed" -- "$QZTOOL" import "$WORK/$compressed" -o "$WORK/unpacked.dat" -q
+    "$QZTOOL" import "$WORK/times.dump" -o "$WORK/plain.dat" -q
+    check "import $compressed gives the plain dump's text" -- cmp "$WORK/plain.dat" "$WORK/unpacked.dat"
+done
+for fixture in spc216.gro lj-melt.extxyz; do
+    gzip -c "$HERE/data/import/$fixture" >"$WORK/$fixture.gz"
+    "$QZTOOL" import "$HERE/data/import/$fixture" -o "$WORK/plain.dat" -q
+    check "import $fixture.gz" -- "$QZTOOL" import "$WORK/$fixture.gz" -o "$WORK/unpacked.dat" -q
+    check "$fixture.gz gives the plain file's text" -- cmp "$WORK/plain.dat" "$WORK/unpacked.dat"
+done
+head -c 5000 "$WORK/times.dump.gz" >"$WORK/cut.dump.gz"
+expect_status 0 "a gzip dump cut short" -- "$QZTOOL" import "$WORK/cut.dump.gz" -o "$WORK/cut.dat" -q
+expect_text "$WORK/err" "\"$WORK/cut.dump.gz\" ends inside frame 3; the 2 complete frames before it were kept." \
+    "a cut gzip dump keeps its complete frames"
+cp "$WORK/times.dump.gz" "$WORK/broken.dump.gz"
+printf 'XXXX' | dd of="$WORK/broken.dump.gz" bs=1 seek=3000 conv=notrunc 2>/dev/null
+expect_status 1 "broken gzip data" -- "$QZTOOL" make "$WORK/broken.dump.gz" --from auto -o "$WORK/broken.qz" -q
+expect_text "$WORK/err" "\"$WORK/broken.dump.gz\" is gzip data that cannot be read" "broken gzip data named"
+check "no raw bytes in the message" -- bash -c "! LC_ALL=C grep -q '[^[:print:][:space:]]' '$WORK/err'"
+
 finish
