@@ -178,10 +178,28 @@ void ChooseNBond(MakePage& page, const MakeArgs& args, const TrajectoryFormat& f
     const ChosenBondTable table = ChooseBondTable(sample, frames, groups, region, lengths);
     page.setText(MakeField::NBond, std::to_string(table.records));
     const std::string sampled = table.lastFrame > 1 ? fmt::format("frames 1 and {} take at most", table.lastFrame)
-                                                    : "the only frame takes";
+                                                    : "the only frame take";
     notices.message(fmt::format("NBond {}: the bonds of {} {} records, and the table has room for a quarter more "
                                 "(at least {}); --set NBond=N chooses another size.",
                                 table.records, sampled, table.sampled, MinBondRecords));
+}
+
+// A trajectory tells nothing of drawing sizes, and the page's default rows
+// (the second group twice the first, a water's hydrogens half its oxygen)
+// would draw a difference that is not there: every atom of an import gets
+// size 1.0 (a sphere of diameter 1 in the viewer), unless --size rows
+// replace that row.
+void OneSizeForAllAtoms(MakePage& page)
+{
+    if (page.sizeRowCount() == 0)
+        return;
+    const std::size_t rows = page.sizeRows().size();
+    page.setSizeCell(1, SizeColumn::AtomNumber, fmt::format("1-{}", page.sizeRowCount()));
+    page.setSizeCell(1, SizeColumn::Size, "1.0");
+    for (std::size_t row = 2; row <= rows; ++row) {
+        page.setSizeCell(static_cast<int>(row), SizeColumn::AtomNumber, "");
+        page.setSizeCell(static_cast<int>(row), SizeColumn::Size, "");
+    }
 }
 
 RunOutcome Make(const MakeArgs& args, const std::vector<FieldText>& fields, const std::vector<SizeRow>& rows,
@@ -225,6 +243,8 @@ RunOutcome Make(const MakeArgs& args, const std::vector<FieldText>& fields, cons
     }
     if (trajectory && std::ranges::find(fields, MakeField::NBond, &FieldText::field) == fields.end())
         ChooseNBond(page, args, *format, frameCount, ctx.notices);
+    if (trajectory)
+        OneSizeForAllAtoms(page);
     if (static_cast<int>(rows.size()) > page.sizeRowCount()) {
         fmt::print(stderr, "{} --size rows given, but the size window has only {} data row{}.\n", rows.size(),
                    page.sizeRowCount(), page.sizeRowCount() == 1 ? "" : "s");

@@ -27,6 +27,9 @@ cases=(
     "spc216.gro|--scale 10 --molecules"
 )
 make_options=(--set NBond=4000 --set BondLength11=1.2 --set BondLength12=1.3 --set BondLength22=1.4 -q)
+# make --from writes one size for every atom; a position file's run starts
+# from the page's default rows (two of them here). The same rows for both.
+same_sizes=(--size 1-999999=1.0 --size 1-999999=1.0)
 
 for entry in "${cases[@]}"; do
     file=${entry%%|*}
@@ -36,7 +39,7 @@ for entry in "${cases[@]}"; do
     fi
     for width in "" --qz16; do
         "$QZTOOL" make "$WORK/imported.dat" --setup "$WORK/imported.ini" -o "$WORK/a.qz" $width "${make_options[@]}" \
-            2>/dev/null
+            "${same_sizes[@]}" 2>/dev/null
         "$QZTOOL" make "$DATA/$file" --from auto "${options[@]}" -o "$WORK/b.qz" $width "${make_options[@]}" \
             2>/dev/null
         if [ -s "$WORK/a.qz" ] && cmp -s "$WORK/a.qz" "$WORK/b.qz"; then
@@ -47,6 +50,16 @@ for entry in "${cases[@]}"; do
         rm -f "$WORK/a.qz" "$WORK/b.qz"
     done
 done
+
+# Imports draw every atom at one size, whatever the groups or molecules,
+# unless --size says otherwise.
+"$QZTOOL" make "$DATA/spc216.gro" --from gro --molecules --group1 resname:SOL -o "$WORK/water.qz" -q
+"$QZTOOL" make "$DATA/lj-melt.dump" --from lammps --group1 type:2 -o "$WORK/two.qz" -q --size 2=1.5
+"$QZTOOL" info "$WORK/water.qz" >"$WORK/water.info"
+"$QZTOOL" info "$WORK/two.qz" >"$WORK/two.info"
+expect_text "$WORK/water.info" "Sizes:    3 entries: 1 1 1" "water: one size for its three atoms"
+expect_text "$WORK/two.info" "Sizes:    256 entries: 1 1.5 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 ..." \
+    "two groups: one size, --size replaces it"
 
 # The format named or found gives the same file.
 "$QZTOOL" import "$DATA/lj-melt.dump" -o "$WORK/named.dat" --format lammps -q
