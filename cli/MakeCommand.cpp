@@ -154,9 +154,9 @@ void RefuseMissingCounts(const std::string& posFile, const std::vector<std::stri
 }
 
 // Without --set NBond, a trajectory's run sizes its bond table by the bonds
-// of its first and last frames (with the groups, region and bond lengths the page now
-// holds) and says what it chose. Texts that do not convert are left for the
-// run to report.
+// of its first and last frames (with the groups, region and bond lengths
+// the page now holds) and says what it chose. Texts that do not convert are
+// left for the run to report.
 void ChooseNBond(MakePage& page, const MakeArgs& args, const TrajectoryFormat& format, int frames, Notices& notices)
 {
     const MakeInputs in = page.inputs();

@@ -114,6 +114,7 @@ for fixture in spc216.gro lj-melt.extxyz; do
     check "import $fixture.gz" -- "$QZTOOL" import "$WORK/$fixture.gz" -o "$WORK/unpacked.dat" -q
     check "$fixture.gz gives the plain file's text" -- cmp "$WORK/plain.dat" "$WORK/unpacked.dat"
 done
+check "gzip dump bonds equal scipy's" -- "$HERE/import_bonds_check.py" "$QZTOOL" "$WORK/times.dump.gz"
 head -c 5000 "$WORK/times.dump.gz" >"$WORK/cut.dump.gz"
 expect_status 0 "a gzip dump cut short" -- "$QZTOOL" import "$WORK/cut.dump.gz" -o "$WORK/cut.dat" -q
 expect_text "$WORK/err" "\"$WORK/cut.dump.gz\" ends inside frame 3; the 2 complete frames before it were kept." \
