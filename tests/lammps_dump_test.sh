@@ -114,6 +114,12 @@ for fixture in spc216.gro lj-melt.extxyz; do
     check "import $fixture.gz" -- "$QZTOOL" import "$WORK/$fixture.gz" -o "$WORK/unpacked.dat" -q
     check "$fixture.gz gives the plain file's text" -- cmp "$WORK/plain.dat" "$WORK/unpacked.dat"
 done
+# Gzip members one after another read as their texts one after another.
+cat "$WORK/times.dump.gz" "$WORK/times.dump.gz" >"$WORK/twice.dump.gz"
+cat "$WORK/times.dump" "$WORK/times.dump" >"$WORK/twice.dump"
+"$QZTOOL" import "$WORK/twice.dump" -o "$WORK/plain.dat" -q --renumber
+check "import of two gzip members" -- "$QZTOOL" import "$WORK/twice.dump.gz" -o "$WORK/unpacked.dat" -q --renumber
+check "two gzip members give their texts" -- cmp "$WORK/plain.dat" "$WORK/unpacked.dat"
 check "gzip dump bonds equal scipy's" -- "$HERE/import_bonds_check.py" "$QZTOOL" "$WORK/times.dump.gz"
 head -c 5000 "$WORK/times.dump.gz" >"$WORK/cut.dump.gz"
 expect_status 0 "a gzip dump cut short" -- "$QZTOOL" import "$WORK/cut.dump.gz" -o "$WORK/cut.dat" -q
