@@ -223,7 +223,7 @@ RunOutcome Make(const MakeArgs& args, const std::vector<FieldText>& fields, cons
     } else {
         TrajectorySceneSource scenes(*trajectory);
         made = MakeQZ(inputs, page.defaultColor(), ctx, scenes);
-        for (const std::string& notice : trajectory->closingNotices())
+        for (const std::string& notice : trajectory->closingNotices(ImportTarget::QZFile))
             ctx.notices.message(notice);
     }
     if (made.overflow) {
