@@ -26,10 +26,10 @@ public:
     };
 
     // Lays out cells for finding every pair that the pair test can bond at
-    // `length` (> 0) in `region` (sizes positive and finite), no more than
-    // `maxCells` of them (at least 27). False when a periodic axis has room
-    // for fewer than three cells: then neighbouring cells would be the same
-    // cell. An open axis may have any size of at least 0.
+    // `length` (> 0) in `region` (sizes finite, positive along periodic
+    // axes, at least 0 along open ones), no more than `maxCells` of them (at
+    // least 27). False when a periodic axis has room for fewer than three
+    // cells: then neighbouring cells would be the same cell.
     bool layOut(const RegionSizes& region, double length, std::size_t maxCells);
 
     // Bins molecules [begin, end), each represented by atoms[m x perMolecule],
