@@ -26,12 +26,15 @@ BondTable Finish(BondRecordFill& fill)
     return BondTable::Complete;
 }
 
-// Cells need a region of positive, finite sizes; in any other region (a
-// size of 0 makes a pair test fail) only the plain search behaves as specified.
+// Cells need a region of positive, finite sizes along its periodic axes
+// and finite ones along its open axes; in any other region (a periodic size
+// of 0 makes a pair test fail) only the plain search behaves as specified.
 bool CellsFit(const RegionSizes& region)
 {
-    for (double size : {region.x, region.y, region.z}) {
-        if (!(size > 0 && std::isfinite(size)))
+    const double sizes[3] = {region.x, region.y, region.z};
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        const double size = sizes[axis];
+        if (!(std::isfinite(size) && (region.periodic[axis] ? size > 0 : size >= 0)))
             return false;
     }
     return true;

@@ -27,7 +27,8 @@ class CellListBondSearch;
 //
 // Overflowed: a bonded pair found the table full. The search ends there:
 // the records filled so far stay, nothing is marked unused and no atom is
-// recoloured. A region size of 0 on an axis that a pair test reaches throws.
+// recoloured. A region size of 0 on a periodic axis that a pair test
+// reaches throws.
 //
 // This plain search costs NMol x NMol / 2 pair tests; it is the reference
 // that CalcBond must agree with byte for byte.
@@ -35,8 +36,8 @@ BondTable CalcBondAllPairs(const MoleculeGroups& groups, const RegionSizes& regi
                            std::span<TAtomRecord> atoms, std::span<TBondRecord> bonds);
 
 // The same search with the same records, colours and overflow, whose cost
-// grows with NMol: candidate pairs come from periodic cell lists wherever
-// the region holds at least three cells of a pass's bond length along each
+// grows with NMol: candidate pairs come from cell lists wherever the region
+// holds at least three cells of a pass's bond length along each periodic
 // axis, and from all pairs elsewhere. `cells` keeps its memory for the next
 // scene.
 BondTable CalcBond(const MoleculeGroups& groups, const RegionSizes& region, const BondLengths& lengths,

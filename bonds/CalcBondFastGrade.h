@@ -19,11 +19,13 @@ namespace rv {
 
 class FastBondGrade {
 public:
-    // The region's sizes and the bond length must be positive and finite.
+    // The sizes of the region's periodic axes and the bond length must be
+    // positive and finite.
     FastBondGrade(const RegionSizes& region, double length)
         : region_(region), length_(length), below_(length * (1 - Margin)), above_(length * (1 + Margin)),
           tenOverLength_(10 / length),
-          axes_{{{region.x, 1 / region.x}, {region.y, 1 / region.y}, {region.z, 1 / region.z}}}
+          axes_{{makeAxis(region.x, region.periodic[0]), makeAxis(region.y, region.periodic[1]),
+                 makeAxis(region.z, region.periodic[2])}}
     {
     }
 
@@ -61,8 +63,13 @@ private:
         double size, inverse;
     };
 
+    // An open axis has no periods: an inverse of 0 makes every difference
+    // less than half a period, taken as it is.
+    static Axis makeAxis(double size, bool periodic) { return {size, periodic ? 1 / size : 0}; }
+
     // NearestImage's difference when the coordinates lie less than 0.49 or
-    // between 0.51 and 1.49 periods apart; false otherwise. The number of
+    // between 0.51 and 1.49 periods apart (along an open axis, always);
+    // false otherwise. The number of
     // periods is then 0 or 1 without doubt, and d - size is exact in double
     // precision (d lies within a factor of two of the size).
     static bool nearestImage(std::int32_t p, std::int32_t q, const Axis& axis, double& image)

@@ -34,14 +34,16 @@ bool CellList::layOut(const RegionSizes& region, double length, std::size_t maxC
     const double sizes[3] = {region.x, region.y, region.z};
     const double reach = length + Slack(length, std::max({region.x, region.y, region.z}));
     std::int64_t cells[3];
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < 3; ++i) {
+        const bool periodic = region.periodic[i];
         const double fit = std::floor(sizes[i] / reach);
-        if (!(fit >= 3))
+        if (periodic && !(fit >= 3))
             return false;
-        std::int64_t n = static_cast<std::int64_t>(std::min(fit, MostCellsPerAxis));
-        while (n >= 3 && sizes[i] / static_cast<double>(n) < reach)
+        // Along an open axis one cell serves however short the axis is.
+        std::int64_t n = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::min(fit, MostCellsPerAxis)));
+        while (n > 1 && sizes[i] / static_cast<double>(n) < reach)
             --n;  // the division rounded up
-        if (n < 3)
+        if (periodic && n < 3)
             return false;
         cells[i] = n;
     }
@@ -52,8 +54,9 @@ bool CellList::layOut(const RegionSizes& region, double length, std::size_t maxC
             break;
         finest = std::max<std::int64_t>(3, finest / 2);
     }
-    for (int i = 0; i < 3; ++i)
-        axes_[static_cast<std::size_t>(i)] = {sizes[i], 1 / sizes[i], static_cast<int>(cells[i])};
+    for (std::size_t i = 0; i < 3; ++i)
+        axes_[i] = {sizes[i], sizes[i] > 0 ? 1 / sizes[i] : 0, static_cast<int>(cells[i]), region.periodic[i],
+                    region.low[i]};
     reachSquared_ = reach * reach;
     cellStart_.assign(static_cast<std::size_t>(cells[0] * cells[1] * cells[2]) + 1, 0);
     layerStart_.assign(static_cast<std::size_t>(cells[2]) + 1, 0);
@@ -63,6 +66,13 @@ bool CellList::layOut(const RegionSizes& region, double length, std::size_t maxC
 
 void CellList::placeOnAxis(const Axis& axis, std::int32_t coordinate, double& place, int& cell)
 {
+    if (!axis.periodic) {
+        // Held between the walls: places come no farther apart than the
+        // coordinates, so no pair within reach is lost.
+        place = std::clamp(coordinate * static_cast<double>(Hundredth) - axis.low, 0.0, axis.size);
+        cell = std::min(static_cast<int>(place * axis.inverseSize * axis.cells), axis.cells - 1);
+        return;
+    }
     // Coordinates need not lie inside the region: only their place within
     // a period counts.
     const double periods = coordinate * static_cast<double>(Hundredth) * axis.inverseSize;

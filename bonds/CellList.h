@@ -1,7 +1,9 @@
 #pragma once
-// Molecules binned by their place in the periodic region, in a grid of cells
-// at least one reach wide: every molecule within reach of a place lies in
-// the place's own cell or in one of the 26 around it.
+// Molecules binned by their place in the region, in a grid of cells at
+// least one reach wide: every molecule within reach of a place lies in the
+// place's own cell or in one of the 26 around it. Along a periodic axis the
+// cells at the two ends are neighbours; along an open axis they are not,
+// and a molecule outside the region is binned at its nearest wall.
 #include "bonds/BondCriterion.h"
 #include "qzformat/QZRecords.h"
 
@@ -17,16 +19,17 @@ namespace rv {
 class CellList {
 public:
     // A place in the region (0 to the region size along each axis, in the
-    // file's unit) and its cell.
+    // file's unit; along an open axis from the region's low end) and its cell.
     struct Place {
         double x, y, z;
         int cx, cy, cz;
     };
 
     // Lays out cells for finding every pair that the pair test can bond at
-    // `length` (> 0) in `region` (sizes positive and finite), no more than
-    // `maxCells` of them (at least 27). False when an axis has room for fewer
-    // than three cells: then neighbouring cells would be the same cell.
+    // `length` (> 0) in `region` (sizes finite, positive along periodic
+    // axes, at least 0 along open ones), no more than `maxCells` of them (at
+    // least 27). False when a periodic axis has room for fewer than three
+    // cells: then neighbouring cells would be the same cell.
     bool layOut(const RegionSizes& region, double length, std::size_t maxCells);
 
     // Bins molecules [begin, end), each represented by atoms[m x perMolecule],
@@ -77,8 +80,8 @@ public:
         const Neighbours ny = neighbours(1, place.cy, place.y);
         const Neighbours nz = neighbours(2, place.cz, place.z);
         const RowRuns runs = rowRuns(place.cx, place.x);
-        for (int a = 0; a < 3; ++a) {
-            for (int b = 0; b < 3; ++b)
+        for (int a = nz.first; a < nz.end; ++a) {
+            for (int b = ny.first; b < ny.end; ++b)
                 scanRow(cellIndex(0, ny.cell[b], nz.cell[a]), runs, ny.place[b], nz.place[a], firstMolecule, visit);
         }
     }
@@ -139,9 +142,11 @@ public:
                         continue;
                     const LaterCells later = laterCells(cx, ny, nz);
                     // Along x: the rest of its own cell and the next cell,
-                    // which lie side by side unless the next is across the boundary.
-                    const bool wraps = cx + 1 == ax.cells;
-                    const std::size_t nextEnd = wraps ? end : cellStart_[cell + 2];
+                    // which lie side by side unless the next is across the
+                    // boundary, or there is none beyond an open end.
+                    const bool lastInRow = cx + 1 == ax.cells;
+                    const bool wraps = lastInRow && ax.periodic;
+                    const std::size_t nextEnd = lastInRow ? end : cellStart_[cell + 2];
                     const std::size_t rowStart = cellStart_[row], rowFirstEnd = cellStart_[row + 1];
                     // Each run may take a step of lanes more than it holds.
                     std::size_t tries = nextEnd - cellStart_[cell] + (wraps ? rowFirstEnd - rowStart : 0) +
@@ -171,8 +176,10 @@ public:
 private:
     struct Axis {
         double size = 0;
-        double inverseSize = 0;
+        double inverseSize = 0;  // 0 for an open axis of size 0
         int cells = 0;
+        bool periodic = true;
+        double low = 0;  // where an open axis starts
     };
 
     // A binned molecule and its first atom's coordinates, for the pair test.
@@ -192,10 +199,13 @@ private:
     void binLayers(int first, int last);
 
     // The three cells around cell c along an axis, and the place seen from
-    // each: shifted by one region size where the cell lies across the boundary.
+    // each: shifted by one region size where the cell lies across the
+    // boundary. Cells [first, end) of them are there: along an open axis
+    // none lies beyond an end.
     struct Neighbours {
         std::array<int, 3> cell;
         std::array<double, 3> place;
+        int first = 0, end = 3;
     };
 
     Neighbours neighbours(int axis, int c, double place) const
@@ -205,16 +215,18 @@ private:
         if (c == 0) {
             n.cell[0] = a.cells - 1;
             n.place[0] = place + a.size;
+            n.first = a.periodic ? 0 : 1;
         }
         if (c == a.cells - 1) {
             n.cell[2] = 0;
             n.place[2] = place - a.size;
+            n.end = a.periodic ? 3 : 2;
         }
         return n;
     }
 
     // The same three cells along x as runs of cells that lie side by side in
-    // memory (cells first to last): one run, or two at the boundary.
+    // memory (cells first to last): one run, or two at a periodic boundary.
     struct RowRuns {
         int count;
         std::array<int, 2> first, last;
@@ -224,11 +236,11 @@ private:
     RowRuns rowRuns(int c, double place) const
     {
         const Axis& a = axes_[0];
-        if (c == 0)
+        if (a.periodic && c == 0)
             return {2, {0, a.cells - 1}, {1, a.cells - 1}, {place, place + a.size}};
-        if (c == a.cells - 1)
+        if (a.periodic && c == a.cells - 1)
             return {2, {c - 1, 0}, {c, 0}, {place, place - a.size}};
-        return {1, {c - 1, 0}, {c + 1, 0}, {place, 0}};
+        return {1, {std::max(c - 1, 0), 0}, {std::min(c + 1, a.cells - 1), 0}, {place, 0}};
     }
 
     // Binned molecules [first, last) and the shift of a place that brings it
@@ -240,7 +252,7 @@ private:
 
     // The 12 cells around a cell that come after it, other than the next one
     // along x: the 9 of the next layer along z and the 3 of the next row
-    // along y, as runs of cells side by side.
+    // along y, as runs of cells side by side (fewer at an open end).
     struct LaterCells {
         std::array<CellRun, 8> runs;
         std::size_t count = 0;
@@ -260,9 +272,12 @@ private:
                                              static_cast<float>(z)};
             }
         };
-        for (int b = 0; b < 3; ++b)
-            addRow(ny.cell[b], nz.cell[2], ny.place[b], nz.place[2]);
-        addRow(ny.cell[2], nz.cell[1], ny.place[2], 0);
+        if (nz.end == 3) {
+            for (int b = ny.first; b < ny.end; ++b)
+                addRow(ny.cell[b], nz.cell[2], ny.place[b], nz.place[2]);
+        }
+        if (ny.end == 3)
+            addRow(ny.cell[2], nz.cell[1], ny.place[2], 0);
         return later;
     }
 
@@ -342,7 +357,9 @@ private:
         }
     }
 
-    // The periodic place of a coordinate (hundredths) along an axis, and its cell.
+    // The place of a coordinate (hundredths) along an axis, and its cell:
+    // within a period along a periodic axis, and along an open axis from its
+    // low end, held between the walls.
     static void placeOnAxis(const Axis& axis, std::int32_t coordinate, double& place, int& cell);
 
     std::array<Axis, 3> axes_;

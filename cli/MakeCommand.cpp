@@ -154,19 +154,16 @@ void RefuseMissingCounts(const std::string& posFile, const std::vector<std::stri
 }
 
 // Without --set NBond, a trajectory's run sizes its bond table by the bonds
-// of its first and last frames (with the groups, region and bond lengths
-// the page now holds) and says what it chose. Texts that do not convert are
+// of its first and last frames (with the groups and bond lengths the page
+// now holds, each frame in its own box) and says what it chose. Texts that do not convert are
 // left for the run to report.
 void ChooseNBond(MakePage& page, const MakeArgs& args, const TrajectoryFormat& format, int frames, Notices& notices)
 {
     const MakeInputs in = page.inputs();
     MoleculeGroups groups;
-    RegionSizes region;
     BondLengths lengths;
     try {
         groups = {StrToInt(in.molType), StrToInt(in.nMol1), StrToInt(in.nMol)};
-        region = {StrToFloat(in.vlx2) - StrToFloat(in.vlx1), StrToFloat(in.vly2) - StrToFloat(in.vly1),
-                  StrToFloat(in.vlz2) - StrToFloat(in.vlz1)};
         lengths = {StrToFloat(in.bondLength11), StrToFloat(in.bondLength12), StrToFloat(in.bondLength22)};
     } catch (const ConversionError&) {
         return;
@@ -175,7 +172,7 @@ void ChooseNBond(MakePage& page, const MakeArgs& args, const TrajectoryFormat& f
         return;
     ImportedTrajectory sample = OpenImported(args.posFile, format, args.import,
                                              {.first = std::max(frames, 2), .frameOne = true});
-    const ChosenBondTable table = ChooseBondTable(sample, frames, groups, region, lengths);
+    const ChosenBondTable table = ChooseBondTable(sample, frames, groups, lengths);
     page.setText(MakeField::NBond, std::to_string(table.records));
     const std::string sampled = table.lastFrame > 1 ? fmt::format("frames 1 and {} take at most", table.lastFrame)
                                                     : "the only frame take";
@@ -293,7 +290,7 @@ RunOutcome Make(const MakeArgs& args, const std::vector<FieldText>& fields, cons
                 throw;
             ctx.shell.open(inputs.qzFile);
         }
-        for (const std::string& notice : trajectory->closingNotices())
+        for (const std::string& notice : trajectory->closingNotices(ImportTarget::QZFile))
             ctx.notices.message(notice);
     }
     if (made.overflow) {

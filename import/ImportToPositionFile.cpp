@@ -92,7 +92,7 @@ RunOutcome ImportToPositionFile(ImportedTrajectory& t, const std::string& output
         throw FileError(fmt::format("Cannot write the head of {} again: it is not a regular file.", QuotedPath(output)));
     out.commit();
     WriteSetup(t, setup);
-    for (const std::string& notice : t.closingNotices())
+    for (const std::string& notice : t.closingNotices(ImportTarget::PositionFile))
         ctx.notices.message(notice);
     return outcome;
 }

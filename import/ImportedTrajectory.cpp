@@ -6,6 +6,7 @@
 #include "setup/HeaderItems.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <map>
@@ -205,13 +206,7 @@ bool ImportedTrajectory::nextScene()
     if (!box)
         throw FileError(fmt::format("{}, frame {}: the frame gives no box.", QuotedPath(reader_->path()),
                                     framesLeftBehind_ + 1));
-    std::array<double, 3> origin{};
-    for (int axis = 0; axis < 3; ++axis) {
-        origin[axis] = centred_ ? (box->lo[axis] + box->hi[axis]) * 0.5 : box->lo[axis];
-        const double size = (box->hi[axis] - box->lo[axis]) * scale_;
-        minSize_[axis] = std::min(minSize_[axis], size);
-        maxSize_[axis] = std::max(maxSize_[axis], size);
-    }
+    const std::array<double, 3> origin = takeRegion(*box, frame.periodic);
     out_.resize(order_.size());
     for (std::size_t j = 0; j < order_.size(); ++j) {
         const auto& p = frame.positions[static_cast<std::size_t>(order_[j])];
@@ -223,6 +218,30 @@ bool ImportedTrajectory::nextScene()
     return true;
 }
 
+// Where the coordinates of a frame with `box` start, and the frame's box
+// as the scene's coordinates lie in it, into sceneRegion_.
+std::array<double, 3> ImportedTrajectory::takeRegion(const Box& box, const std::array<bool, 3>& periodic)
+{
+    std::array<double, 3> origin{}, size{};
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        origin[axis] = centred_ ? (box.lo[axis] + box.hi[axis]) * 0.5 : box.lo[axis];
+        size[axis] = (box.hi[axis] - box.lo[axis]) * scale_;
+        // An open axis may shrink to a plane; a periodic one must keep a size.
+        if (periodic[axis] ? !(size[axis] > 0) : size[axis] < 0)
+            throw FileError(fmt::format("{}, frame {}: the box is empty on {}.", QuotedPath(reader_->path()),
+                                        framesLeftBehind_ + 1, "xyz"[axis]));
+        minSize_[axis] = std::min(minSize_[axis], size[axis]);
+        maxSize_[axis] = std::max(maxSize_[axis], size[axis]);
+        open_[axis] = open_[axis] || !periodic[axis];
+        sceneRegion_.low[axis] = (box.lo[axis] - origin[axis]) * scale_;
+    }
+    sceneRegion_.x = size[0];
+    sceneRegion_.y = size[1];
+    sceneRegion_.z = size[2];
+    sceneRegion_.periodic = periodic;
+    return origin;
+}
+
 bool ImportedTrajectory::passOver()
 {
     if (pending_ == 0)
@@ -231,7 +250,7 @@ bool ImportedTrajectory::passOver()
     return true;
 }
 
-std::vector<std::string> ImportedTrajectory::closingNotices() const
+std::vector<std::string> ImportedTrajectory::closingNotices(ImportTarget target) const
 {
     std::vector<std::string> notices;
     const int kept = reader_->framesDone();
@@ -244,10 +263,24 @@ std::vector<std::string> ImportedTrajectory::closingNotices() const
     else if (reader_->endedInsideFrame())
         notices.push_back(fmt::format("{} ends inside frame {}; {}.", QuotedPath(reader_->path()), kept + 1,
                                       keptFrames()));
+    const bool toQZ = target == ImportTarget::QZFile;
     if (minSize_ != maxSize_)
-        notices.push_back(fmt::format("The box changed during the run: x {} to {}, y {} to {}, z {} to {}; the head "
-                                      "holds the first frame's box.", minSize_[0], maxSize_[0], minSize_[1],
-                                      maxSize_[1], minSize_[2], maxSize_[2]));
+        notices.push_back(fmt::format(
+            "The box changed during the run: x {} to {}, y {} to {}, z {} to {}; {}", minSize_[0], maxSize_[0],
+            minSize_[1], maxSize_[1], minSize_[2], maxSize_[2],
+            toQZ ? "the bonds of each scene were found in its own frame's box, and the file's region is the first "
+                   "frame's box."
+                 : "the position file's head holds the first frame's box, in which a Make run of it finds the bonds "
+                   "of every scene (make --from finds them in each frame's own box)."));
+    if (!toQZ && std::ranges::find(open_, true) != open_.end()) {
+        std::vector<char> axes;
+        for (std::size_t axis = 0; axis < 3; ++axis)
+            if (open_[axis])
+                axes.push_back("xyz"[axis]);
+        notices.push_back(fmt::format("{} is not periodic along {}; a position file cannot say so, and a Make run of "
+                                      "it finds bonds across those boundaries (make --from does not).",
+                                      QuotedPath(reader_->path()), fmt::join(axes, ", ")));
+    }
     return notices;
 }
 

@@ -2,8 +2,10 @@
 // A trajectory as QZ files want it: atoms reordered so the first group comes
 // first (whole molecules with --molecules), coordinates moved so the box
 // starts at 0 (or stays centred on the origin) and scaled, times from the
-// file or the time step. It reads one frame ahead, so the time step between
+// file or the time step, and each frame's own box and periodic axes for its
+// bonds. It reads one frame ahead, so the time step between
 // frames is known before the first scene is handed on; memory holds two frames.
+#include "bonds/BondCriterion.h"
 #include "common/Errors.h"
 #include "import/FrameSpacing.h"
 #include "import/Trajectory.h"
@@ -40,6 +42,11 @@ struct FramesMade {
     bool operator()(int frame) const { return frame >= first || (frame == 1 && frameOne); }
 };
 
+// Where the scenes go: a QZ file made straight from the trajectory, whose
+// bonds are found in each frame's own box, or a position file, whose head
+// holds one box for all scenes.
+enum class ImportTarget { QZFile, PositionFile };
+
 // The items of the head an imported position file carries, in its order.
 const std::vector<std::string>& ImportedHeadLayout();
 
@@ -72,6 +79,9 @@ public:
     // Passes over the next frame; false when no complete frame is left.
     bool passOver();
     const std::vector<std::array<double, 3>>& scene() const { return out_; }
+    // The box of the frame nextScene() took, as the scene's coordinates lie
+    // in it, and its periodic axes: where the scene's bonds are found.
+    const RegionSizes& sceneRegion() const { return sceneRegion_; }
     int scenesRead() const { return scenesRead_; }
 
     // A frame after the first that cannot be read ends the trajectory as a
@@ -81,9 +91,9 @@ public:
     const std::string& stoppedBy() const { return stoppedBy_; }
 
     // What the user should hear after the last scene: the file ending inside
-    // a frame, a bad frame that ended it, a box that changed. Empty when
-    // there is nothing to say.
-    std::vector<std::string> closingNotices() const;
+    // a frame, a bad frame that ended it, a box that changed, and what a
+    // position file cannot hold. Empty when there is nothing to say.
+    std::vector<std::string> closingNotices(ImportTarget target) const;
 
 private:
     void decideOrder(const ImportOptions& options);
@@ -92,6 +102,7 @@ private:
     double frameTime(const Frame& frame, int index) const;
     bool take(Frame& frame, int number);
     void moveOn();
+    std::array<double, 3> takeRegion(const Box& box, const std::array<bool, 3>& periodic);
 
     std::unique_ptr<TrajectoryReader> reader_;
     std::optional<std::array<double, 3>> boxOverride_;
@@ -108,11 +119,13 @@ private:
     int framesLeftBehind_ = 0;  // handed on or passed over
     std::vector<int> order_;  // QZ atom j is the reader's atom order_[j]
     std::vector<std::array<double, 3>> out_;
+    RegionSizes sceneRegion_;
 
     int molType_ = 0, nMol1_ = 0, nMol2_ = 0;
     bool centred_ = false;
     std::array<double, 3> firstSize_{};
     std::array<double, 3> minSize_{}, maxSize_{};
+    std::array<bool, 3> open_{};  // an axis some scene's frame left open
     double time0_ = 0, dt_ = 0;
     int scenesRead_ = 0;
     std::string stoppedBy_;

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace rv {
 namespace {
@@ -44,6 +45,24 @@ const char* WordEnd(const char* p, const char* end)
     return p;
 }
 
+bool IsTiltName(std::string_view word)
+{
+    return word == "xy" || word == "xz" || word == "yz" || word == "abc" || word == "origin";
+}
+
+// Whether the boundary of an axis, as ITEM: BOX BOUNDS writes it, is
+// periodic: "pp"; or open: f (fixed), s (shrink-wrapped) or m (shrink-wrapped
+// with a minimum) at each end. Nothing when the word is no boundary.
+std::optional<bool> PeriodicBoundary(std::string_view word)
+{
+    if (word == "pp")
+        return true;
+    const auto open = [](char end) { return end == 'f' || end == 's' || end == 'm'; };
+    if (word.size() == 2 && open(word[0]) && open(word[1]))
+        return false;
+    return std::nullopt;
+}
+
 } // namespace
 
 // Reads the ITEM sections up to and including ITEM: ATOMS.
@@ -55,6 +74,7 @@ bool LammpsDumpReader::readHead(Frame& frame)
     std::optional<long long> count;
     Box box;
     bool hasBox = false;
+    std::array<bool, 3> periodic{true, true, true};
     for (;;) {
         if (!StartsWith(line, ItemPrefix))
             fail(fmt::format("expected an ITEM: line, found '{}'.", line.substr(0, 60)));
@@ -73,12 +93,7 @@ bool LammpsDumpReader::readHead(Frame& frame)
                 return false;
             count = IntAt(here(), Trimmed(value));
         } else if (StartsWith(item, "BOX BOUNDS")) {
-            Words flags(item.substr(10));
-            std::string_view flag;
-            while (flags.next(flag)) {
-                if (flag == "xy" || flag == "xz" || flag == "yz" || flag == "abc" || flag == "origin")
-                    fail("the box is triclinic; only orthogonal boxes can be made into QZ files.");
-            }
+            periodic = readBoundaries(item.substr(10));
             for (int axis = 0; axis < 3; ++axis) {
                 if (!lineInFrame(value))
                     return false;
@@ -99,6 +114,7 @@ bool LammpsDumpReader::readHead(Frame& frame)
             // Each value takes a character and the blank or line end after it.
             announceAtoms(*count, 2 * static_cast<std::size_t>(columns_.count));
             frame.box = hasBox ? std::optional(box) : std::nullopt;
+            frame.periodic = periodic;
             return true;
         } else if (!lineInFrame(value)) {
             // Sections this program does not use (UNITS) hold one line.
@@ -107,6 +123,30 @@ bool LammpsDumpReader::readHead(Frame& frame)
         if (!lineInFrame(line))
             return false;
     }
+}
+
+// The words after ITEM: BOX BOUNDS: a boundary for each axis (none in old
+// dumps, whose boxes are periodic), which axes are periodic.
+std::array<bool, 3> LammpsDumpReader::readBoundaries(std::string_view words) const
+{
+    std::array<bool, 3> periodic{true, true, true};
+    Words boundaries(words);
+    std::string_view word;
+    std::size_t axes = 0;
+    while (boundaries.next(word)) {
+        if (IsTiltName(word))
+            fail("the box is triclinic; only orthogonal boxes can be made into QZ files.");
+        const std::optional<bool> axisPeriodic = PeriodicBoundary(word);
+        if (!axisPeriodic)
+            fail(fmt::format("'{}' in ITEM: BOX BOUNDS is no boundary (pp periodic; f, s or m at each end open).",
+                             word.substr(0, 20)));
+        if (axes < periodic.size())
+            periodic[axes] = *axisPeriodic;
+        ++axes;
+    }
+    if (axes != 0 && axes != periodic.size())
+        fail(fmt::format("ITEM: BOX BOUNDS gives {} boundaries; a box has three.", axes));
+    return periodic;
 }
 
 LammpsDumpReader::Columns LammpsDumpReader::findColumns(std::string_view names) const

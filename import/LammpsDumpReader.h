@@ -24,6 +24,7 @@ private:
     bool readHead(Frame& frame) override;
     bool readAtoms(Frame& frame, bool positions) override;
 
+    std::array<bool, 3> readBoundaries(std::string_view words) const;
     Columns findColumns(std::string_view atomsLine) const;
     bool nextAtomLine(std::string_view& line, long long index);
     void splitAtomLine(std::string_view line);

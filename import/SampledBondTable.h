@@ -20,7 +20,8 @@ inline constexpr std::int64_t MinBondRecords = 100;
 
 // `trajectory` is opened to make frame 1 and frame `frames`, the last
 // (FramesMade{.first = frames, .frameOne = true}), and is read to its end.
+// Each frame's bonds are found in its own box and periodic axes.
 ChosenBondTable ChooseBondTable(ImportedTrajectory& trajectory, int frames, const MoleculeGroups& groups,
-                                const RegionSizes& region, const BondLengths& lengths);
+                                const BondLengths& lengths);
 
 } // namespace rv

@@ -40,6 +40,9 @@ struct Frame {
     std::optional<double> step;
     std::optional<double> time;  // as the file gives it
     std::optional<Box> box;
+    // Which axes of the box are periodic (a LAMMPS dump's boundary flags,
+    // extended XYZ's pbc); every axis where the file does not say.
+    std::array<bool, 3> periodic{true, true, true};
     std::vector<std::array<double, 3>> positions;  // in the reader's atom order
 };
 

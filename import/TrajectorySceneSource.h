@@ -10,6 +10,7 @@ public:
     explicit TrajectorySceneSource(ImportedTrajectory& trajectory) : trajectory_(trajectory) {}
     void readScene(int scene, std::span<TAtomRecord> atoms) override;
     void skipScene(int scene) override;
+    std::optional<RegionSizes> sceneRegion() const override { return trajectory_.sceneRegion(); }
 
 private:
     ImportedTrajectory& trajectory_;

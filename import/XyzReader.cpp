@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <optional>
 
 namespace rv {
 namespace {
@@ -56,6 +57,16 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b)
     return true;
 }
 
+// A logical value of extended XYZ: T or True, F or False.
+std::optional<bool> Logical(std::string_view word)
+{
+    if (EqualsIgnoringCase(word, "T") || EqualsIgnoringCase(word, "True"))
+        return true;
+    if (EqualsIgnoringCase(word, "F") || EqualsIgnoringCase(word, "False"))
+        return false;
+    return std::nullopt;
+}
+
 } // namespace
 
 // The atom count line and the comment line.
@@ -82,6 +93,7 @@ bool XyzReader::readHead(Frame& frame)
 void XyzReader::parseComment(std::string_view text, Frame& frame)
 {
     columns_ = {};
+    frame.periodic = {true, true, true};
     const FramePlace at = here();
     for (const auto& [key, value] : KeyValues(text)) {
         if (EqualsIgnoringCase(key, "Lattice")) {
@@ -96,12 +108,32 @@ void XyzReader::parseComment(std::string_view text, Frame& frame)
             if (m[1] != 0 || m[2] != 0 || m[3] != 0 || m[5] != 0 || m[6] != 0 || m[7] != 0)
                 fail("the box (Lattice) is triclinic; only orthogonal boxes can be made into QZ files.");
             frame.box = Box{{0, 0, 0}, {m[0], m[4], m[8]}};
+        } else if (EqualsIgnoringCase(key, "pbc")) {
+            frame.periodic = parsePbc(value);
         } else if (EqualsIgnoringCase(key, "Time")) {
             frame.time = RealAt(at, value);
         } else if (EqualsIgnoringCase(key, "Properties")) {
             columns_ = parseProperties(value);
         }
     }
+}
+
+// pbc="T T F": which axes are periodic.
+std::array<bool, 3> XyzReader::parsePbc(std::string_view value) const
+{
+    const std::string problem = fmt::format("pbc=\"{}\" needs three values, each T or F.", value.substr(0, 40));
+    std::array<bool, 3> periodic{};
+    Words words(value);
+    std::string_view w;
+    for (bool& axis : periodic) {
+        const std::optional<bool> logical = words.next(w) ? Logical(w) : std::nullopt;
+        if (!logical)
+            fail(problem);
+        axis = *logical;
+    }
+    if (words.next(w))
+        fail(problem);
+    return periodic;
 }
 
 // name:type:count triples; the column of each name follows the counts before it.

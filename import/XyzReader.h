@@ -1,8 +1,11 @@
 #pragma once
 // XYZ and extended XYZ: an atom count line, a comment line, one line per atom.
-// The extended comment line gives Lattice="...", Properties=... (where the
-// species and the positions stand) and Time=; a plain XYZ has no box.
+// The extended comment line gives Lattice="...", pbc="T T F" (which axes
+// are periodic; without it, all), Properties=... (where the species and the
+// positions stand) and Time=; a plain XYZ has no box.
 #include "import/TextTrajectoryReader.h"
+
+#include <array>
 
 namespace rv {
 
@@ -21,6 +24,7 @@ private:
     bool readHead(Frame& frame) override;
     bool readAtoms(Frame& frame, bool positions) override;
     void parseComment(std::string_view comment, Frame& frame);
+    std::array<bool, 3> parsePbc(std::string_view value) const;
     Columns parseProperties(std::string_view properties) const;
 
     Columns columns_;  // of the frame being read

@@ -231,22 +231,25 @@ MakeResult RunMakeQZ(const MakeInputs& in, int defaultColor, const RunContext& c
 
     PosTextReader* const maskInput = in.useMask ? &mask : nullptr;
     SceneStages stages;
-    stages.read = [&](int k, std::span<TAtomRecord> atoms) {
-        if (source && made(k))  // a trajectory's frames come converted
+    stages.read = [&](int k, std::span<TAtomRecord> atoms, RegionSizes& region) {
+        region = s.region;
+        if (source && made(k)) {  // a trajectory's frames come converted
             ReadSourceScene(k, *source, maskInput, s.defaultColor, s.groups, atoms);
-        else if (source)
+            region = source->sceneRegion().value_or(s.region);
+        } else if (source)
             SkipSourceScene(k, *source, maskInput, s.groups);
         else if (made(k))
             ReadScene(k, pos, maskInput, s.defaultColor, s.groups, atoms);
         else
             SkipScene(k, pos, maskInput, s.groups);
     };
-    stages.bond = [&](int k, std::span<TAtomRecord> atoms, std::span<TBondRecord> bonds, CellListBondSearch& cells) {
+    stages.bond = [&](int k, std::span<TAtomRecord> atoms, std::span<TBondRecord> bonds, const RegionSizes& region,
+                      CellListBondSearch& cells) {
         if (h.NBond == 0 || !made(k) || (in.bondOnce && k > 1))
             return SceneBonds{};  // skipped: the buffers keep the first scene's bonds and colours
-        if (CalcBond(s.groups, s.region, s.lengths, atoms, bonds, cells) == BondTable::Complete)
+        if (CalcBond(s.groups, region, s.lengths, atoms, bonds, cells) == BondTable::Complete)
             return SceneBonds{BondSearch::Complete};
-        return SceneBonds{BondSearch::Overflowed, CountBondRecords(s.groups, s.region, s.lengths, atoms, cells)};
+        return SceneBonds{BondSearch::Overflowed, CountBondRecords(s.groups, region, s.lengths, atoms, cells)};
     };
     stages.overflowed = [&](int k, std::int64_t recordsNeeded) {
         // Stops the run at the next scene; this one is still written.

@@ -120,8 +120,8 @@ MadeScene ScenePipeline::makeScene(int k)
 MadeScene ScenePipeline::makeSceneHere(int k)
 {
     Slot& slot = slots_.front();
-    stages_.read(k, slot.buffers.atoms);
-    if (const SceneBonds bonds = stages_.bond(k, slot.buffers.atoms, slot.buffers.bonds, cells_.front());
+    stages_.read(k, slot.buffers.atoms, slot.region);
+    if (const SceneBonds bonds = stages_.bond(k, slot.buffers.atoms, slot.buffers.bonds, slot.region, cells_.front());
         bonds.search == BondSearch::Overflowed)
         stages_.overflowed(k, bonds.recordsNeeded);
     return {slot.buffers.atoms, slot.buffers.bonds};
@@ -143,7 +143,7 @@ void ScenePipeline::work(CellListBondSearch& cells)
         lock.unlock();
 
         try {
-            stages_.read(slot.scene, slot.buffers.atoms);
+            stages_.read(slot.scene, slot.buffers.atoms, slot.region);
         } catch (...) {
             slot.error = std::current_exception();
         }
@@ -157,7 +157,7 @@ void ScenePipeline::work(CellListBondSearch& cells)
 
         if (bond) {
             try {
-                slot.bonds = stages_.bond(slot.scene, slot.buffers.atoms, slot.buffers.bonds, cells);
+                slot.bonds = stages_.bond(slot.scene, slot.buffers.atoms, slot.buffers.bonds, slot.region, cells);
             } catch (...) {
                 slot.error = std::current_exception();
             }

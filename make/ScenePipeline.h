@@ -33,13 +33,16 @@ struct SceneBonds {
 
 // The stages of making one scene.
 struct SceneStages {
-    // Reads scene k (from 1): coordinates and second-group colours. Called
-    // for k = 1, 2, ... in order, never for two scenes at once.
-    std::function<void(int k, std::span<TAtomRecord> atoms)> read;
-    // The bond search of scene k, or Skipped where the run has none. May run
-    // for several scenes at once, each with buffers and cells of its own.
+    // Reads scene k (from 1): coordinates and second-group colours, and
+    // the region its bonds are found in (a trajectory's frames each have a
+    // box of their own). Called for k = 1, 2, ... in order, never for two
+    // scenes at once.
+    std::function<void(int k, std::span<TAtomRecord> atoms, RegionSizes& region)> read;
+    // The bond search of scene k in the region its reading gave, or Skipped
+    // where the run has none. May run for several scenes at once, each with
+    // buffers and cells of its own.
     std::function<SceneBonds(int k, std::span<TAtomRecord> atoms, std::span<TBondRecord> bonds,
-                             CellListBondSearch& cells)>
+                             const RegionSizes& region, CellListBondSearch& cells)>
         bond;
     // On the calling thread, when scene k's bond table overflowed, before
     // scene k is handed over.
@@ -76,6 +79,7 @@ private:
     struct Slot {
         explicit Slot(const TQZHeader& h) : buffers(h) {}
         SceneBuffers buffers;
+        RegionSizes region;
         int scene = 0;  // 0: free
         bool ready = false;
         SceneBonds bonds;

@@ -1,10 +1,12 @@
 #pragma once
 // Scenes that reach a Make run from somewhere other than the position file's
 // text: a trajectory reader hands its frames straight to the run.
+#include "bonds/BondCriterion.h"
 #include "bonds/MoleculeGroups.h"
 #include "posfile/PosTextReader.h"
 #include "qzformat/QZRecords.h"
 
+#include <optional>
 #include <span>
 
 namespace rv {
@@ -16,6 +18,10 @@ public:
     // `atoms`, in hundredths, leaving the colours alone. Throws FileError
     // naming the input and the scene, Refusal for a value that does not fit.
     virtual void readScene(int scene, std::span<TAtomRecord> atoms) = 0;
+    // The region the bonds of the scene just read are found in, when the
+    // source has one for each scene (a trajectory's frames each have their
+    // own box and periodic axes); nothing: the header's region.
+    virtual std::optional<RegionSizes> sceneRegion() const { return std::nullopt; }
     // Passes over scene `scene` without converting it, as a run that makes
     // only later scenes does. Throws FileError naming the input and the
     // scene when it holds no such scene.

@@ -73,6 +73,18 @@ RegionSizes RandomRegion(Random& rng, int low, int high)
     return {Hundredths(rng, low, high), Hundredths(rng, low, high), Hundredths(rng, low, high)};
 }
 
+// Each axis open at random, at least one of them, its walls at `low` + 0
+// to its size.
+RegionSizes WithOpenAxes(Random& rng, RegionSizes region, int low)
+{
+    do {
+        for (bool& periodic : region.periodic)
+            periodic = Uniform(rng, 0, 1) == 0;
+    } while (region.allPeriodic());
+    region.low.fill(low / 100.0);
+    return region;
+}
+
 BondLengths RandomLengths(Random& rng)
 {
     return {Hundredths(rng, 50, 300), Hundredths(rng, 50, 300), Hundredths(rng, 50, 300)};
@@ -150,6 +162,29 @@ std::vector<Scenario> Scenarios()
              const RegionSizes region{25, 25, 25};
              return MakeSystem(rng, Uniform(rng, 2, 400), region, lengths,
                                [&](int) { return Uniform(rng, 0, 2499); });
+         }},
+        {"open axes: near the walls, inside and outside", true,
+         [](Random& rng) {
+             const BondLengths lengths = RandomLengths(rng);
+             const int low = Uniform(rng, -3000, 3000);
+             const RegionSizes region = WithOpenAxes(rng, RandomRegion(rng, 1000, 2000), low);
+             return MakeSystem(rng, Uniform(rng, 2, 500), region, lengths, [&](int axis) {
+                 const int size = InHundredths(Size(region, axis));
+                 const int edge = low + Uniform(rng, 0, 1) * size;
+                 return edge + Uniform(rng, -300, 300);
+             });
+         }},
+        {"open axes too short for three cells, or of size 0", true,
+         [](Random& rng) {
+             const BondLengths lengths = RandomLengths(rng);
+             RegionSizes region = WithOpenAxes(rng, RandomRegion(rng, 1500, 2500), 0);
+             for (std::size_t axis = 0; axis < 3; ++axis) {
+                 if (!region.periodic[axis])
+                     (axis == 0 ? region.x : axis == 1 ? region.y : region.z) = Hundredths(rng, 0, 300);
+             }
+             return MakeSystem(rng, Uniform(rng, 2, 300), region, lengths, [&](int axis) {
+                 return Uniform(rng, -100, InHundredths(Size(region, axis)) + 100);
+             });
          }},
         {"crowded: a few places shared by many", true,
          [](Random& rng) {

@@ -205,10 +205,10 @@ TEST(ImportTrajectory, NoticesAfterTheLastScene)
     while (npt.nextScene()) {
     }
     EXPECT_EQ(npt.scenesRead(), 4);
-    ASSERT_EQ(npt.closingNotices().size(), 1u);
-    EXPECT_NE(npt.closingNotices()[0].find("The box changed during the run: x 7.779277377872857 to 8"),
+    ASSERT_EQ(npt.closingNotices(ImportTarget::QZFile).size(), 1u);
+    EXPECT_NE(npt.closingNotices(ImportTarget::QZFile)[0].find("The box changed during the run: x 7.779277377872857 to 8"),
               std::string::npos)
-        << npt.closingNotices()[0];
+        << npt.closingNotices(ImportTarget::QZFile)[0];
 
     TempDir dir;
     const std::string whole = ReadText(ImportFixture("lj-melt.dump"));
@@ -227,8 +227,8 @@ TEST(ImportTrajectory, NoticesAfterTheLastScene)
         while (t.nextScene()) {
         }
         EXPECT_EQ(t.scenesRead(), c.kept);
-        ASSERT_EQ(t.closingNotices().size(), 1u);
-        EXPECT_NE(t.closingNotices()[0].find(c.says), std::string::npos) << t.closingNotices()[0];
+        ASSERT_EQ(t.closingNotices(ImportTarget::QZFile).size(), 1u);
+        EXPECT_NE(t.closingNotices(ImportTarget::QZFile)[0].find(c.says), std::string::npos) << t.closingNotices(ImportTarget::QZFile)[0];
     }
 }
 

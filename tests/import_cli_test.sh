@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # qztool import and make --from end to end: the two ways give the same QZ
-# bytes on every trajectory fixture in both widths, and broken files are
-# refused with a message and no output.
+# bytes on every trajectory fixture in both widths (except where the box
+# changes: a position file holds one box), and broken files are refused with
+# a message and no output.
 # Usage: import_cli_test.sh PATH/TO/qztool
 set -u
 QZTOOL=$1
@@ -18,12 +19,14 @@ trap 'rm -rf "$WORK"' EXIT
 source "$(dirname "$0")/lib.sh"
 
 # The fixtures and the options each needs; bonds searched so they matter.
+# A box that changes gives other bonds through a position file, whose head
+# holds the first frame's box, than make --from, which takes each frame's.
 cases=(
     "lj-melt.dump|--dt 0.005"
     "lj-melt-atom.dump|--group1 type:2"
     "lj-melt.extxyz|--group1 element:Ar"
     "lj-melt.xyz|--box 8,8,8 --dt 0.25"
-    "lj-npt.dump|--group1 id:1-100,200"
+    "lj-npt.dump|--group1 id:1-100,200|box changes"
     "spc216.gro|--scale 10 --molecules"
 )
 make_options=(--set NBond=4000 --set BondLength11=1.2 --set BondLength12=1.3 --set BondLength22=1.4 -q)
@@ -32,8 +35,8 @@ make_options=(--set NBond=4000 --set BondLength11=1.2 --set BondLength12=1.3 --s
 same_sizes=(--size 1-999999=1.0 --size 1-999999=1.0)
 
 for entry in "${cases[@]}"; do
-    file=${entry%%|*}
-    read -r -a options <<<"${entry#*|}"
+    IFS='|' read -r file option_text box <<<"$entry"
+    read -r -a options <<<"$option_text"
     if ! "$QZTOOL" import "$DATA/$file" -o "$WORK/imported.dat" "${options[@]}" -q 2>"$WORK/err"; then
         fail "import $file"; cat "$WORK/err"; continue
     fi
@@ -42,7 +45,13 @@ for entry in "${cases[@]}"; do
             "${same_sizes[@]}" 2>/dev/null
         "$QZTOOL" make "$DATA/$file" --from auto "${options[@]}" -o "$WORK/b.qz" $width "${make_options[@]}" \
             2>/dev/null
-        if [ -s "$WORK/a.qz" ] && cmp -s "$WORK/a.qz" "$WORK/b.qz"; then
+        if [ -n "$box" ]; then
+            if [ -s "$WORK/a.qz" ] && [ -s "$WORK/b.qz" ] && ! cmp -s "$WORK/a.qz" "$WORK/b.qz"; then
+                pass
+            else
+                fail "$file ${width:-QZ32}: make --from found its bonds in the position file's one box"
+            fi
+        elif [ -s "$WORK/a.qz" ] && cmp -s "$WORK/a.qz" "$WORK/b.qz"; then
             pass
         else
             fail "$file ${width:-QZ32}: import then make differs from make --from"
