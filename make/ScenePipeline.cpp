@@ -7,13 +7,14 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace rv {
 
 namespace {
 
 // From this many molecules on, a scene's bond search is split over all the
-// threads, and two workers make scenes: one reads while the other's bonds
+// threads, and two workers make scenes: one parses while the other's bonds
 // are searched. Smaller scenes are searched one a thread, as many at once as
 // there are threads.
 constexpr int SplitSearchFrom = 100'000;
@@ -132,31 +133,34 @@ void ScenePipeline::work(CellListBondSearch& cells)
     std::unique_lock lock(mutex_);
     for (;;) {
         workersWake_.wait(lock, [this] {
-            return stopping_ || readFailed_ || nextToRead_ > scenes_ || (!reading_ && !free_.empty());
+            return stopping_ || inputsSpent_ || nextToTake_ > scenes_ || (!taking_ && !free_.empty());
         });
-        if (stopping_ || readFailed_ || nextToRead_ > scenes_)
+        if (stopping_ || inputsSpent_ || nextToTake_ > scenes_)
             return;
         Slot& slot = *free_.front();
         free_.pop_front();
-        slot.scene = nextToRead_++;
-        reading_ = true;
+        slot.scene = nextToTake_++;
+        taking_ = true;
         lock.unlock();
 
+        bool whole = false;
         try {
-            stages_.read(slot.scene, slot.buffers.atoms);
+            whole = stages_.take(slot.scene, slot.text, slot.buffers.atoms);
         } catch (...) {
             slot.error = std::current_exception();
         }
         lock.lock();
-        reading_ = false;
-        if (slot.error)
-            readFailed_ = true;
-        const bool bond = !slot.error && !stopping_;
-        workersWake_.notify_all();  // the next scene may be read
+        taking_ = false;
+        inputsSpent_ = inputsSpent_ || !whole;
+        const bool make = !slot.error && !stopping_;
+        workersWake_.notify_all();  // the next scene may be taken
         lock.unlock();
 
-        if (bond) {
+        if (make) {
             try {
+                stages_.parse(slot.scene, slot.text, slot.buffers.atoms);
+                if (!whole)
+                    throw std::logic_error("A scene whose inputs were spent parsed whole.");
                 slot.bonds = stages_.bond(slot.scene, slot.buffers.atoms, slot.buffers.bonds, cells);
             } catch (...) {
                 slot.error = std::current_exception();

@@ -1,7 +1,8 @@
 #pragma once
-// The scenes of a Make run, made on several threads. Worker threads read the
-// scenes in order, one at a time, and run their bond searches side by side,
-// each on buffers of its own; the calling thread takes the scenes back in
+// The scenes of a Make run, made on several threads. Worker threads take the
+// scenes' text from the inputs in order, one at a time, and parse it and run
+// their bond searches side by side, each on buffers of its own; the calling
+// thread takes the scenes back in
 // scene order and gives each what it inherits from the scene before it
 // (CarriedBonds) before it writes it, so the file is the one a single thread
 // makes, byte for byte. Progress and stopping stay with the calling thread:
@@ -10,6 +11,7 @@
 #include "bonds/CarriedBonds.h"
 #include "bonds/CellListBondSearch.h"
 #include "bonds/MoleculeGroups.h"
+#include "make/SceneText.h"
 #include "qzformat/QZRecords.h"
 #include "runframe/RunFrame.h"
 
@@ -33,9 +35,17 @@ struct SceneBonds {
 
 // The stages of making one scene.
 struct SceneStages {
-    // Reads scene k (from 1): coordinates and second-group colours. Called
-    // for k = 1, 2, ... in order, never for two scenes at once.
+    // Reads scene k (from 1): coordinates and second-group colours. The
+    // run on one thread calls it for k = 1, 2, ... in order.
     std::function<void(int k, std::span<TAtomRecord> atoms)> read;
+    // The same in two steps, on more threads. take: scene k's text from the
+    // inputs (or, for inputs that hold no text, the scene read whole), for
+    // k = 1, 2, ... in order, never for two scenes at once; false when the
+    // inputs are spent inside the scene, whose parse then throws the error.
+    // parse: the coordinates and colours from that text, for several scenes
+    // at once.
+    std::function<bool(int k, SceneText& text, std::span<TAtomRecord> atoms)> take;
+    std::function<void(int k, const SceneText& text, std::span<TAtomRecord> atoms)> parse;
     // The bond search of scene k, or Skipped where the run has none. May run
     // for several scenes at once, each with buffers and cells of its own.
     std::function<SceneBonds(int k, std::span<TAtomRecord> atoms, std::span<TBondRecord> bonds,
@@ -76,6 +86,7 @@ private:
     struct Slot {
         explicit Slot(const TQZHeader& h) : buffers(h) {}
         SceneBuffers buffers;
+        SceneText text;
         int scene = 0;  // 0: free
         bool ready = false;
         SceneBonds bonds;
@@ -95,12 +106,12 @@ private:
     CarriedBonds carried_;
 
     std::mutex mutex_;
-    std::condition_variable workersWake_;  // a scene may be read: the reading is free, or a slot
+    std::condition_variable workersWake_;  // a scene may be taken: the taking is free, or a slot
     std::condition_variable sceneReady_;   // a scene is made, for the calling thread
     std::deque<Slot*> free_;
-    int nextToRead_ = 1;
-    bool reading_ = false;
-    bool readFailed_ = false;  // the inputs are spent: nothing after the failed scene can be read
+    int nextToTake_ = 1;
+    bool taking_ = false;
+    bool inputsSpent_ = false;  // nothing after a failed scene can be taken
     bool stopping_ = false;
     Slot* handedOver_ = nullptr;  // the scene the caller holds
 
