@@ -74,7 +74,7 @@ ScenePipeline::ScenePipeline(int threads, int scenes, const TQZHeader& h, const 
     for (int i = 0; i < slots; ++i)
         free_.push_back(&slots_.emplace_back(scenes > 0 ? h : TQZHeader{}));
     for (int i = 0; i < std::max(workers_, 1); ++i)
-        cells_.emplace_back(SplitsSearch(threads, groups) ? threads : 1);
+        workerState_.emplace_back(SplitsSearch(threads, groups) ? threads : 1);
     if (workers_ == 0) {
         // One pair of buffers for the whole run: a first-group molecule
         // counts as bondless until a bond search says otherwise.
@@ -104,8 +104,8 @@ MadeScene ScenePipeline::makeScene(int k)
         handedOver_ = nullptr;
     }
     if (threads_.empty()) {
-        for (CellListBondSearch& cells : cells_)
-            threads_.emplace_back([this, &cells] { work(cells); });
+        for (Worker& worker : workerState_)
+            threads_.emplace_back([this, &worker] { work(worker); });
     }
     Slot& slot = waitForScene(k);
     if (slot.error)
@@ -122,13 +122,14 @@ MadeScene ScenePipeline::makeSceneHere(int k)
 {
     Slot& slot = slots_.front();
     stages_.read(k, slot.buffers.atoms);
-    if (const SceneBonds bonds = stages_.bond(k, slot.buffers.atoms, slot.buffers.bonds, cells_.front());
+    CellListBondSearch& cells = workerState_.front().cells;
+    if (const SceneBonds bonds = stages_.bond(k, slot.buffers.atoms, slot.buffers.bonds, cells);
         bonds.search == BondSearch::Overflowed)
         stages_.overflowed(k, bonds.recordsNeeded);
     return {slot.buffers.atoms, slot.buffers.bonds};
 }
 
-void ScenePipeline::work(CellListBondSearch& cells)
+void ScenePipeline::work(Worker& worker)
 {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -145,7 +146,7 @@ void ScenePipeline::work(CellListBondSearch& cells)
 
         bool whole = false;
         try {
-            whole = stages_.take(slot.scene, slot.text, slot.buffers.atoms);
+            whole = stages_.take(slot.scene, worker.text, slot.buffers.atoms);
         } catch (...) {
             slot.error = std::current_exception();
         }
@@ -158,10 +159,10 @@ void ScenePipeline::work(CellListBondSearch& cells)
 
         if (make) {
             try {
-                stages_.parse(slot.scene, slot.text, slot.buffers.atoms);
+                stages_.parse(slot.scene, worker.text, slot.buffers.atoms);
                 if (!whole)
                     throw std::logic_error("A scene whose inputs were spent parsed whole.");
-                slot.bonds = stages_.bond(slot.scene, slot.buffers.atoms, slot.buffers.bonds, cells);
+                slot.bonds = stages_.bond(slot.scene, slot.buffers.atoms, slot.buffers.bonds, worker.cells);
             } catch (...) {
                 slot.error = std::current_exception();
             }

@@ -68,8 +68,9 @@ public:
     // pair of buffers that carries over from scene to scene. More threads
     // hold one scene a worker and the scene being written: `threads` + 1
     // scenes at most, or three of 100000 molecules or more, whose bond
-    // searches are split over the threads. The buffers are allocated here
-    // (none without scenes).
+    // searches are split over the threads; each worker also holds the text
+    // of the one scene it parses. The buffers are allocated here (none
+    // without scenes).
     ScenePipeline(int threads, int scenes, const TQZHeader& h, const MoleculeGroups& groups, SceneStages stages);
     // Stops the workers; a scene they are in the middle of is finished first.
     ~ScenePipeline();
@@ -86,7 +87,6 @@ private:
     struct Slot {
         explicit Slot(const TQZHeader& h) : buffers(h) {}
         SceneBuffers buffers;
-        SceneText text;
         int scene = 0;  // 0: free
         bool ready = false;
         SceneBonds bonds;
@@ -94,7 +94,15 @@ private:
     };
 
     MadeScene makeSceneHere(int k);
-    void work(CellListBondSearch& cells);
+    // What a worker keeps from scene to scene: its cells, and the text of
+    // the scene it makes, parsed before it takes the next.
+    struct Worker {
+        explicit Worker(int searchThreads) : cells(searchThreads) {}
+        CellListBondSearch cells;
+        SceneText text;
+    };
+
+    void work(Worker& worker);
     Slot& waitForScene(int k);
     void release(Slot& slot);
 
@@ -102,7 +110,7 @@ private:
     int scenes_;
     int workers_;  // 0: everything on the calling thread
     std::deque<Slot> slots_;
-    std::deque<CellListBondSearch> cells_;  // one a worker; their memory serves every scene
+    std::deque<Worker> workerState_;  // one a worker (one for the calling thread without workers)
     CarriedBonds carried_;
 
     std::mutex mutex_;
