@@ -1,13 +1,13 @@
 #pragma once
 // The scenes of a Make run, made on several threads. Worker threads take the
-// scenes' text from the inputs in order, one at a time, and parse it and run
-// their bond searches side by side, each on buffers of its own; the calling
-// thread takes the scenes back in
-// scene order and gives each what it inherits from the scene before it
-// (CarriedBonds) before it writes it, so the file is the one a single thread
-// makes, byte for byte. Progress and stopping stay with the calling thread:
-// a scene is handed over only when the scene loop asks for it, and whatever
-// the workers did beyond that point, errors included, is dropped.
+// scenes' text from the inputs in order, one at a time, then parse it and
+// run their bond searches side by side, each on buffers of its own; the
+// calling thread takes the scenes back in scene order and gives each what it
+// inherits from the scene before it (CarriedBonds) before it writes it, so
+// the file is the one a single thread makes, byte for byte. Progress and
+// stopping stay with the calling thread: a scene is handed over only when
+// the scene loop asks for it, and whatever the workers did beyond that
+// point, errors included, is dropped.
 #include "bonds/CarriedBonds.h"
 #include "bonds/CellListBondSearch.h"
 #include "bonds/MoleculeGroups.h"
