@@ -1,7 +1,9 @@
 // Time of one scene's bond search with one bond length of 2.0 at a number
 // density of 0.1, all molecules in the first group (the pass that also
 // counts bonds), through cell lists (on one thread, and at 10^6 molecules
-// on 2 and on all threads) and, for scale, through all pairs.
+// on 2 and on all threads) and, for scale, through all pairs. TwoGroups
+// puts half the molecules in each group, so that a third of the pairs are
+// searched between the groups.
 #include "bench/RandomScene.h"
 #include "bonds/CalcBond.h"
 #include "bonds/CellListBondSearch.h"
@@ -17,13 +19,13 @@ using namespace rv;
 constexpr BondLengths Lengths{2.0, 2.0, 2.0};
 
 template <class Search>
-void RunBondSearch(benchmark::State& state, Search search)
+void RunBondSearch(benchmark::State& state, Search search, bool twoGroups = false)
 {
     const int molecules = static_cast<int>(state.range(0));
     bench::RandomScene scene = bench::MakeRandomScene(molecules);
     // About 1.7 bonds a molecule are expected at this density.
     std::vector<TBondRecord> bonds(3 * static_cast<std::size_t>(molecules));
-    const MoleculeGroups groups{0, molecules, molecules};
+    const MoleculeGroups groups{0, twoGroups ? molecules / 2 : molecules, molecules};
     // The first search sizes the memory that a Make run reuses for later scenes.
     search(groups, scene.region, scene.atoms, bonds);
     for (auto _ : state) {
@@ -36,16 +38,25 @@ void RunBondSearch(benchmark::State& state, Search search)
     state.counters["bonds"] = static_cast<double>(found);
 }
 
-void SearchThroughCells(benchmark::State& state, int threads)
+void SearchThroughCells(benchmark::State& state, int threads, bool twoGroups = false)
 {
     CellListBondSearch cells(threads);  // reused from scene to scene, as in a Make run
-    RunBondSearch(state, [&](const MoleculeGroups& g, const RegionSizes& r, std::span<TAtomRecord> a,
-                             std::span<TBondRecord> b) { return CalcBond(g, r, Lengths, a, b, cells); });
+    RunBondSearch(
+        state,
+        [&](const MoleculeGroups& g, const RegionSizes& r, std::span<TAtomRecord> a, std::span<TBondRecord> b) {
+            return CalcBond(g, r, Lengths, a, b, cells);
+        },
+        twoGroups);
 }
 
 void CellLists(benchmark::State& state)
 {
     SearchThroughCells(state, 1);
+}
+
+void TwoGroups(benchmark::State& state)
+{
+    SearchThroughCells(state, 1, true);
 }
 
 // The second argument is the number of threads.
@@ -61,6 +72,7 @@ void AllPairs(benchmark::State& state)
 }
 
 BENCHMARK(CellLists)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(TwoGroups)->Arg(100'000)->Unit(benchmark::kMillisecond);
 // Split over blocks of cells on 2 threads and on one a core: wall time counts.
 BENCHMARK(SplitCellLists)
     ->Apply([](benchmark::internal::Benchmark* b) {

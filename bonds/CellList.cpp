@@ -14,7 +14,7 @@ namespace {
 // double precision round by less than 1e-7 of the unit plus a few parts in
 // 1e16 of the region size and the bond length; the places kept in single
 // precision add less than 2e-7 of the region size, and measuring their
-// distances within a group in single precision less than 3e-7 of the region
+// distances in single precision less than 3e-7 of the region
 // size and 2e-7 of the reach. This covers all of it with room to spare, and
 // the reach still exceeds the bond length by far less than the hundredth
 // that coordinates are given in.

@@ -46,29 +46,6 @@ public:
     // as many binned molecules, and the end of the last.
     std::vector<int> layerBlocks(int blocks) const;
 
-    // Calls visit(index, molecule, first atom, place) for every binned
-    // molecule in layers [firstLayer, endLayer), cell by cell, so that
-    // neighbouring molecules follow each other, until a visit returns false.
-    // False when a visit did. The index counts the molecules in this order
-    // from the first layer on.
-    template <class Visit>
-    bool forEachMolecule(int firstLayer, int endLayer, Visit&& visit) const
-    {
-        std::size_t i = moleculesBefore(firstLayer);
-        for (int cz = firstLayer; cz < endLayer; ++cz) {
-            for (int cy = 0; cy < axes_[1].cells; ++cy) {
-                for (int cx = 0; cx < axes_[0].cells; ++cx) {
-                    for (const std::size_t end = cellStart_[cellIndex(cx, cy, cz) + 1]; i < end; ++i) {
-                        const Binned& b = binned_[i];
-                        if (!visit(i, b.molecule, b.atom(), Place{xs_[i], ys_[i], zs_[i], cx, cy, cz}))
-                            return false;
-                    }
-                }
-            }
-        }
-        return true;
-    }
-
     // Calls visit(molecule, first atom) for every binned molecule from
     // `firstMolecule` on that may lie within reach of `place`: the cheap
     // distance of the binned places never exceeds the reach for a pair that
@@ -163,6 +140,48 @@ public:
                         for (const CellRun& run : std::span(later.runs.data(), later.count))
                             next = findPairs(i, run.first, run.last, x + run.x, y + run.y, z + run.z, reachSquared,
                                              next);
+                        near.keep(static_cast<std::size_t>(next - slots));
+                    }
+                    if (!more())
+                        return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    // Adds to `near` every pair of a molecule binned here in layers
+    // [firstLayer, endLayer) and one of `partners` that may lie within reach,
+    // the first of each pair binned here, the second in `partners`, whose
+    // cells must be laid out as these. The walk goes cell by cell, each
+    // cell's molecules against the 27 cells around it, and stops after a
+    // cell when more() returns false (more() may take the pairs out of
+    // `near`); false when it did.
+    template <class More>
+    bool findPairsWith(const CellList& partners, int firstLayer, int endLayer, NearPairs& near, More&& more) const
+    {
+        const auto reachSquared = static_cast<float>(reachSquared_);
+        for (int cz = firstLayer; cz < endLayer; ++cz) {
+            const Neighbours nz = neighbours(2, cz, 0);
+            for (int cy = 0; cy < axes_[1].cells; ++cy) {
+                const Neighbours ny = neighbours(1, cy, 0);
+                for (int cx = 0; cx < axes_[0].cells; ++cx) {
+                    const std::size_t cell = cellIndex(cx, cy, cz);
+                    const std::size_t end = cellStart_[cell + 1];
+                    if (cellStart_[cell] == end)
+                        continue;
+                    const AroundCells around = partners.aroundCells(cx, ny, nz);
+                    // Each run may take a step of lanes more than it holds.
+                    std::size_t tries = around.count * (Lanes - 1);
+                    for (const CellRun& run : std::span(around.runs.data(), around.count))
+                        tries += run.last - run.first;
+                    for (std::size_t i = cellStart_[cell]; i < end; ++i) {
+                        const float x = xs_[i], y = ys_[i], z = zs_[i];
+                        NearPair* const slots = near.room(tries);
+                        NearPair* next = slots;
+                        for (const CellRun& run : std::span(around.runs.data(), around.count))
+                            next = partners.findPairs(i, run.first, run.last, x + run.x, y + run.y, z + run.z,
+                                                      reachSquared, next);
                         near.keep(static_cast<std::size_t>(next - slots));
                     }
                     if (!more())
@@ -281,6 +300,32 @@ private:
         return later;
     }
 
+    // The cell and the 26 around it, as runs of cells side by side: two
+    // runs a row at most.
+    struct AroundCells {
+        std::array<CellRun, 18> runs;
+        std::size_t count = 0;
+    };
+
+    // `ny` and `nz` are neighbours() of the cell's row and layer for the place 0.
+    AroundCells aroundCells(int cx, const Neighbours& ny, const Neighbours& nz) const
+    {
+        AroundCells around;
+        const RowRuns runs = rowRuns(cx, 0);
+        for (int a = 0; a < 3; ++a) {
+            for (int b = 0; b < 3; ++b) {
+                const std::size_t row = cellIndex(0, ny.cell[b], nz.cell[a]);
+                for (int r = 0; r < runs.count; ++r) {
+                    around.runs[around.count++] = {cellStart_[row + static_cast<std::size_t>(runs.first[r])],
+                                                   cellStart_[row + static_cast<std::size_t>(runs.last[r]) + 1],
+                                                   static_cast<float>(runs.place[r]), static_cast<float>(ny.place[b]),
+                                                   static_cast<float>(nz.place[a])};
+                }
+            }
+        }
+        return around;
+    }
+
     std::size_t cellIndex(int cx, int cy, int cz) const
     {
         return (static_cast<std::size_t>(cz) * static_cast<std::size_t>(axes_[1].cells) +
@@ -320,8 +365,9 @@ private:
         return four;
     }
 
-    // Writes from `slots` on the pairs of binned molecule `self` at
-    // (px, py, pz) with those of [first, last) within reach of it, and gives
+    // Writes from `slots` on the pairs of molecule `self` at (px, py, pz)
+    // (binned here, or in the list whose walk asks) with the binned
+    // molecules of [first, last) within reach of it, and gives
     // the slot after them; it may write Lanes - 1 slots beyond them. The
     // distances are measured four at a time, the lanes past the end masked
     // off: most runs take one step, so that the loop seldom ends where the

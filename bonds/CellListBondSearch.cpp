@@ -52,6 +52,18 @@ void TestNearPairs(const FastBondGrade& bondGrade, const CellList& cells, CellLi
     near.clear();
 }
 
+// The same for pairs between groups: the first of each pair binned in
+// `walked`, the second in `partners`, kept in that order.
+void TestPairsBetween(const FastBondGrade& bondGrade, const CellList& walked, const CellList& partners,
+                      CellList::NearPairs& near, std::vector<BondedPair>& found)
+{
+    for (const CellList::NearPair& pair : near.pairs()) {
+        if (const std::optional<int> grade = bondGrade(walked.atom(pair.first), partners.atom(pair.second)))
+            found.push_back({walked.molecule(pair.first), partners.molecule(pair.second), *grade});
+    }
+    near.clear();
+}
+
 } // namespace
 
 CellListBondSearch::CellListBondSearch(int threads) : blocks_(static_cast<std::size_t>(std::max(threads, 1))) {}
@@ -123,24 +135,19 @@ bool CellListBondSearch::collectByCell(const BondPass& pass, const RegionSizes& 
 // Finds the bonded pairs whose walk starts in layers [firstLayer, endLayer),
 // walking the molecules cell by cell so that the neighbouring cells stay in
 // the cache. Within a group each pair is met once, from whichever molecule
-// the walk reaches first. False as soon as more than `limit` pairs are found.
+// the walk reaches first; between groups from its first-group molecule,
+// the walked cell's molecules against the partners' 27 cells around it.
+// False as soon as more than `limit` pairs are found.
 bool CellListBondSearch::collectBlock(const BondPass& pass, const RegionSizes& region, std::size_t limit,
                                       int firstLayer, int endLayer, Block& block) const
 {
     const FastBondGrade bondGrade(region, pass.length);
-    std::vector<Candidate>& candidates = block.candidates;
     std::vector<BondedPair>& found = block.found;
     found.clear();
-    candidates.clear();
-    const auto testBatch = [&] {
-        if (candidates.size() >= CandidateBatch)
-            TestCandidates(bondGrade, candidates, found);
-        return found.size() <= limit;
-    };
+    CellList::NearPairs& near = block.near;
+    near.clear();
     bool withinLimit = false;
     if (pass.withinGroup()) {
-        CellList::NearPairs& near = block.near;
-        near.clear();
         withinLimit = partners_.findPairsAfter(firstLayer, endLayer, near, [&] {
             if (near.size() >= CandidateBatch)
                 TestNearPairs(bondGrade, partners_, near, found);
@@ -148,14 +155,13 @@ bool CellListBondSearch::collectBlock(const BondPass& pass, const RegionSizes& r
         });
         TestNearPairs(bondGrade, partners_, near, found);
     } else {
-        withinLimit = walk_.forEachMolecule(firstLayer, endLayer, [&](std::size_t, int j, const TAtomRecord& atom,
-                                                                      const CellList::Place& place) {
-            partners_.forEachNear(place, pass.kBegin,
-                                  [&](int k, const TAtomRecord& partner) { candidates.push_back({j, k, atom, partner}); });
-            return testBatch();
+        withinLimit = walk_.findPairsWith(partners_, firstLayer, endLayer, near, [&] {
+            if (near.size() >= CandidateBatch)
+                TestPairsBetween(bondGrade, walk_, partners_, near, found);
+            return found.size() <= limit;
         });
+        TestPairsBetween(bondGrade, walk_, partners_, near, found);
     }
-    TestCandidates(bondGrade, candidates, found);
     return withinLimit && found.size() <= limit;
 }
 

@@ -50,8 +50,8 @@ private:
     // their blocks' counts all the time, and blocks sharing a line would
     // pass it back and forth between the cores.
     struct alignas(64) Block {
-        CellList::NearPairs near;  // within a group
-        std::vector<Candidate> candidates;  // between groups
+        CellList::NearPairs near;  // pairs of binned molecules
+        std::vector<Candidate> candidates;  // for the search in the order of j
         std::vector<BondedPair> found;
     };
 

@@ -7,6 +7,7 @@
 #include "bonds/CellListBondSearch.h"
 #include "make/FillSizeTable.h"
 #include "make/ReadScene.h"
+#include "make/SceneText.h"
 #include "make/ScenePipeline.h"
 #include "make/SkipScene.h"
 #include "posfile/PosHead.h"
@@ -230,8 +231,9 @@ MakeResult RunMakeQZ(const MakeInputs& in, int defaultColor, const RunContext& c
     const auto made = [&](int k) { return k >= range.first || (k == 1 && in.bondOnce && h.NBond > 0); };
 
     PosTextReader* const maskInput = in.useMask ? &mask : nullptr;
-    SceneStages stages;
-    stages.read = [&](int k, std::span<TAtomRecord> atoms, RegionSizes& region) {
+    // Reads scene k whole, and the region its bonds are found in: a
+    // trajectory's frames each have a box of their own.
+    const auto readScene = [&](int k, std::span<TAtomRecord> atoms, RegionSizes& region) {
         region = s.region;
         if (source && made(k)) {  // a trajectory's frames come converted
             ReadSourceScene(k, *source, maskInput, s.defaultColor, s.groups, atoms);
@@ -242,6 +244,25 @@ MakeResult RunMakeQZ(const MakeInputs& in, int defaultColor, const RunContext& c
             ReadScene(k, pos, maskInput, s.defaultColor, s.groups, atoms);
         else
             SkipScene(k, pos, maskInput, s.groups);
+    };
+    SceneStages stages;
+    stages.read = readScene;
+    // On more threads the position file's scenes are parsed apart from
+    // their taking; a scene source's come converted, taken whole.
+    stages.take = [&](int k, SceneText& text, std::span<TAtomRecord> atoms, RegionSizes& region) {
+        if (source || !made(k)) {
+            readScene(k, atoms, region);
+            return true;
+        }
+        region = s.region;
+        return TakeSceneText(k, pos, maskInput, s.groups, text);
+    };
+    stages.parse = [&](int k, const SceneText& text, std::span<TAtomRecord> atoms) {
+        if (source || !made(k))
+            return;
+        WordsReader posWords(text.pos, pos.path());
+        WordsReader maskWords(text.mask, mask.path());
+        ReadScene(k, posWords, maskInput ? &maskWords : nullptr, s.defaultColor, s.groups, atoms);
     };
     stages.bond = [&](int k, std::span<TAtomRecord> atoms, std::span<TBondRecord> bonds, const RegionSizes& region,
                       CellListBondSearch& cells) {

@@ -12,13 +12,15 @@ namespace {
 
 // The message names the number that could not be read ("the y coordinate
 // of atom 31 in scene 1").
-[[noreturn]] void ThrowUnreadable(const PosTextReader& input, const std::string& what)
+template <class Reader>
+[[noreturn]] void ThrowUnreadable(const Reader& input, const std::string& what)
 {
     throw FileError(input.describeFailure(what));
 }
 
 // Reads the three coordinates of one atom.
-void ReadAtom(PosTextReader& pos, int scene, std::int64_t atomIndex, TAtomRecord& atom)
+template <class Reader>
+void ReadAtom(Reader& pos, int scene, std::int64_t atomIndex, TAtomRecord& atom)
 {
     std::int32_t* const coordinates[3] = {&atom.X, &atom.Y, &atom.Z};
     for (int axis = 0; axis < 3; ++axis) {
@@ -36,8 +38,9 @@ void ReadAtom(PosTextReader& pos, int scene, std::int64_t atomIndex, TAtomRecord
 
 } // namespace
 
-void ReadScene(int scene, PosTextReader& pos, PosTextReader* mask, int defaultColor, const MoleculeGroups& groups,
-               std::span<TAtomRecord> atoms)
+template <class Reader>
+void ReadScene(int scene, Reader& pos, std::type_identity_t<Reader>* mask, int defaultColor,
+               const MoleculeGroups& groups, std::span<TAtomRecord> atoms)
 {
     const std::int64_t perMolecule = groups.atomsPerMolecule();
     std::int64_t n = 0;
@@ -56,5 +59,10 @@ void ReadScene(int scene, PosTextReader& pos, PosTextReader* mask, int defaultCo
         }
     }
 }
+
+template void ReadScene<PosTextReader>(int, PosTextReader&, PosTextReader*, int, const MoleculeGroups&,
+                                      std::span<TAtomRecord>);
+template void ReadScene<WordsReader>(int, WordsReader&, WordsReader*, int, const MoleculeGroups&,
+                                    std::span<TAtomRecord>);
 
 } // namespace rv

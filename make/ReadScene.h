@@ -2,11 +2,13 @@
 // Reading one scene of a position file into the atom buffer, and colouring
 // the second group from the mask file or with the default colour.
 #include "bonds/MoleculeGroups.h"
+#include "make/SceneText.h"
 #include "posfile/PosTextReader.h"
 #include "qzformat/QZRecords.h"
 
 #include <cstdint>
 #include <span>
+#include <type_traits>
 
 namespace rv {
 
@@ -19,7 +21,16 @@ namespace rv {
 // Throws FileError naming the file and the scene when the position or mask
 // file ends or holds a non-number, and Refusal naming the value when a
 // coordinate does not fit.
-void ReadScene(int scene, PosTextReader& pos, PosTextReader* mask, int defaultColor, const MoleculeGroups& groups,
-               std::span<TAtomRecord> atoms);
+//
+// The readers are the files' own (PosTextReader) or a scene's text taken
+// from them (WordsReader): the same numbers and the same failures.
+template <class Reader>
+void ReadScene(int scene, Reader& pos, std::type_identity_t<Reader>* mask, int defaultColor,
+               const MoleculeGroups& groups, std::span<TAtomRecord> atoms);
+
+extern template void ReadScene<PosTextReader>(int, PosTextReader&, PosTextReader*, int, const MoleculeGroups&,
+                                             std::span<TAtomRecord>);
+extern template void ReadScene<WordsReader>(int, WordsReader&, WordsReader*, int, const MoleculeGroups&,
+                                           std::span<TAtomRecord>);
 
 } // namespace rv

@@ -7,13 +7,14 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace rv {
 
 namespace {
 
 // From this many molecules on, a scene's bond search is split over all the
-// threads, and two workers make scenes: one reads while the other's bonds
+// threads, and two workers make scenes: one parses while the other's bonds
 // are searched. Smaller scenes are searched one a thread, as many at once as
 // there are threads.
 constexpr int SplitSearchFrom = 100'000;
@@ -73,7 +74,7 @@ ScenePipeline::ScenePipeline(int threads, int scenes, const TQZHeader& h, const 
     for (int i = 0; i < slots; ++i)
         free_.push_back(&slots_.emplace_back(scenes > 0 ? h : TQZHeader{}));
     for (int i = 0; i < std::max(workers_, 1); ++i)
-        cells_.emplace_back(SplitsSearch(threads, groups) ? threads : 1);
+        workerState_.emplace_back(SplitsSearch(threads, groups) ? threads : 1);
     if (workers_ == 0) {
         // One pair of buffers for the whole run: a first-group molecule
         // counts as bondless until a bond search says otherwise.
@@ -103,8 +104,8 @@ MadeScene ScenePipeline::makeScene(int k)
         handedOver_ = nullptr;
     }
     if (threads_.empty()) {
-        for (CellListBondSearch& cells : cells_)
-            threads_.emplace_back([this, &cells] { work(cells); });
+        for (Worker& worker : workerState_)
+            threads_.emplace_back([this, &worker] { work(worker); });
     }
     Slot& slot = waitForScene(k);
     if (slot.error)
@@ -121,43 +122,47 @@ MadeScene ScenePipeline::makeSceneHere(int k)
 {
     Slot& slot = slots_.front();
     stages_.read(k, slot.buffers.atoms, slot.region);
-    if (const SceneBonds bonds = stages_.bond(k, slot.buffers.atoms, slot.buffers.bonds, slot.region, cells_.front());
+    CellListBondSearch& cells = workerState_.front().cells;
+    if (const SceneBonds bonds = stages_.bond(k, slot.buffers.atoms, slot.buffers.bonds, slot.region, cells);
         bonds.search == BondSearch::Overflowed)
         stages_.overflowed(k, bonds.recordsNeeded);
     return {slot.buffers.atoms, slot.buffers.bonds};
 }
 
-void ScenePipeline::work(CellListBondSearch& cells)
+void ScenePipeline::work(Worker& worker)
 {
     std::unique_lock lock(mutex_);
     for (;;) {
         workersWake_.wait(lock, [this] {
-            return stopping_ || readFailed_ || nextToRead_ > scenes_ || (!reading_ && !free_.empty());
+            return stopping_ || inputsSpent_ || nextToTake_ > scenes_ || (!taking_ && !free_.empty());
         });
-        if (stopping_ || readFailed_ || nextToRead_ > scenes_)
+        if (stopping_ || inputsSpent_ || nextToTake_ > scenes_)
             return;
         Slot& slot = *free_.front();
         free_.pop_front();
-        slot.scene = nextToRead_++;
-        reading_ = true;
+        slot.scene = nextToTake_++;
+        taking_ = true;
         lock.unlock();
 
+        bool whole = false;
         try {
-            stages_.read(slot.scene, slot.buffers.atoms, slot.region);
+            whole = stages_.take(slot.scene, worker.text, slot.buffers.atoms, slot.region);
         } catch (...) {
             slot.error = std::current_exception();
         }
         lock.lock();
-        reading_ = false;
-        if (slot.error)
-            readFailed_ = true;
-        const bool bond = !slot.error && !stopping_;
-        workersWake_.notify_all();  // the next scene may be read
+        taking_ = false;
+        inputsSpent_ = inputsSpent_ || !whole;
+        const bool make = !slot.error && !stopping_;
+        workersWake_.notify_all();  // the next scene may be taken
         lock.unlock();
 
-        if (bond) {
+        if (make) {
             try {
-                slot.bonds = stages_.bond(slot.scene, slot.buffers.atoms, slot.buffers.bonds, slot.region, cells);
+                stages_.parse(slot.scene, worker.text, slot.buffers.atoms);
+                if (!whole)
+                    throw std::logic_error("A scene whose inputs were spent parsed whole.");
+                slot.bonds = stages_.bond(slot.scene, slot.buffers.atoms, slot.buffers.bonds, slot.region, worker.cells);
             } catch (...) {
                 slot.error = std::current_exception();
             }

@@ -1,15 +1,17 @@
 #pragma once
-// The scenes of a Make run, made on several threads. Worker threads read the
-// scenes in order, one at a time, and run their bond searches side by side,
-// each on buffers of its own; the calling thread takes the scenes back in
-// scene order and gives each what it inherits from the scene before it
-// (CarriedBonds) before it writes it, so the file is the one a single thread
-// makes, byte for byte. Progress and stopping stay with the calling thread:
-// a scene is handed over only when the scene loop asks for it, and whatever
-// the workers did beyond that point, errors included, is dropped.
+// The scenes of a Make run, made on several threads. Worker threads take the
+// scenes' text from the inputs in order, one at a time, then parse it and
+// run their bond searches side by side, each on buffers of its own; the
+// calling thread takes the scenes back in scene order and gives each what it
+// inherits from the scene before it (CarriedBonds) before it writes it, so
+// the file is the one a single thread makes, byte for byte. Progress and
+// stopping stay with the calling thread: a scene is handed over only when
+// the scene loop asks for it, and whatever the workers did beyond that
+// point, errors included, is dropped.
 #include "bonds/CarriedBonds.h"
 #include "bonds/CellListBondSearch.h"
 #include "bonds/MoleculeGroups.h"
+#include "make/SceneText.h"
 #include "qzformat/QZRecords.h"
 #include "runframe/RunFrame.h"
 
@@ -35,10 +37,18 @@ struct SceneBonds {
 struct SceneStages {
     // Reads scene k (from 1): coordinates and second-group colours, and
     // the region its bonds are found in (a trajectory's frames each have a
-    // box of their own). Called for k = 1, 2, ... in order, never for two
-    // scenes at once.
+    // box of their own). The run on one thread calls it for k = 1, 2, ...
+    // in order.
     std::function<void(int k, std::span<TAtomRecord> atoms, RegionSizes& region)> read;
-    // The bond search of scene k in the region its reading gave, or Skipped
+    // The same in two steps, on more threads. take: scene k's text from the
+    // inputs (or, for inputs that hold no text, the scene read whole) and
+    // its region, for k = 1, 2, ... in order, never for two scenes at once;
+    // false when the inputs are spent inside the scene, whose parse then
+    // throws the error. parse: the coordinates and colours from that text,
+    // for several scenes at once.
+    std::function<bool(int k, SceneText& text, std::span<TAtomRecord> atoms, RegionSizes& region)> take;
+    std::function<void(int k, const SceneText& text, std::span<TAtomRecord> atoms)> parse;
+    // The bond search of scene k in the region its taking gave, or Skipped
     // where the run has none. May run for several scenes at once, each with
     // buffers and cells of its own.
     std::function<SceneBonds(int k, std::span<TAtomRecord> atoms, std::span<TBondRecord> bonds,
@@ -61,8 +71,9 @@ public:
     // pair of buffers that carries over from scene to scene. More threads
     // hold one scene a worker and the scene being written: `threads` + 1
     // scenes at most, or three of 100000 molecules or more, whose bond
-    // searches are split over the threads. The buffers are allocated here
-    // (none without scenes).
+    // searches are split over the threads; each worker also holds the text
+    // of the one scene it parses. The buffers are allocated here (none
+    // without scenes).
     ScenePipeline(int threads, int scenes, const TQZHeader& h, const MoleculeGroups& groups, SceneStages stages);
     // Stops the workers; a scene they are in the middle of is finished first.
     ~ScenePipeline();
@@ -87,7 +98,15 @@ private:
     };
 
     MadeScene makeSceneHere(int k);
-    void work(CellListBondSearch& cells);
+    // What a worker keeps from scene to scene: its cells, and the text of
+    // the scene it makes, parsed before it takes the next.
+    struct Worker {
+        explicit Worker(int searchThreads) : cells(searchThreads) {}
+        CellListBondSearch cells;
+        SceneText text;
+    };
+
+    void work(Worker& worker);
     Slot& waitForScene(int k);
     void release(Slot& slot);
 
@@ -95,16 +114,16 @@ private:
     int scenes_;
     int workers_;  // 0: everything on the calling thread
     std::deque<Slot> slots_;
-    std::deque<CellListBondSearch> cells_;  // one a worker; their memory serves every scene
+    std::deque<Worker> workerState_;  // one a worker (one for the calling thread without workers)
     CarriedBonds carried_;
 
     std::mutex mutex_;
-    std::condition_variable workersWake_;  // a scene may be read: the reading is free, or a slot
+    std::condition_variable workersWake_;  // a scene may be taken: the taking is free, or a slot
     std::condition_variable sceneReady_;   // a scene is made, for the calling thread
     std::deque<Slot*> free_;
-    int nextToRead_ = 1;
-    bool reading_ = false;
-    bool readFailed_ = false;  // the inputs are spent: nothing after the failed scene can be read
+    int nextToTake_ = 1;
+    bool taking_ = false;
+    bool inputsSpent_ = false;  // nothing after a failed scene can be taken
     bool stopping_ = false;
     Slot* handedOver_ = nullptr;  // the scene the caller holds
 

@@ -111,9 +111,7 @@ bool PosTextReader::refill()
 void PosTextReader::fail(Failure failure, std::string_view word)
 {
     failure_ = failure;
-    badWord_.assign(word.substr(0, BadWordChars));
-    if (word.size() > BadWordChars)
-        badWord_ += "...";
+    badWord_ = QuotableBadWord(word);
 }
 
 // Moves to the start of the next word; false, with the reader failed, when
@@ -121,7 +119,7 @@ void PosTextReader::fail(Failure failure, std::string_view word)
 bool PosTextReader::skipSpace()
 {
     for (;;) {
-        while (pos_ < end_ && IsSpace(*pos_))
+        while (pos_ < end_ && IsWordSpace(*pos_))
             ++pos_;
         if (pos_ < end_)
             return true;
@@ -139,7 +137,7 @@ std::string_view PosTextReader::nextWord()
         return {};
     const char* p = pos_;
     for (;;) {
-        while (p < end_ && !IsSpace(*p))
+        while (p < end_ && !IsWordSpace(*p))
             ++p;
         if (p < end_ || endOfFile_)
             break;
@@ -164,20 +162,35 @@ std::string_view PosTextReader::nextWord()
 
 std::string PosTextReader::describeFailure(std::string_view where) const
 {
-    switch (failure_) {
+    return DescribeReadFailure(path_, failure_, badWord_, where);
+}
+
+std::string DescribeReadFailure(const std::string& path, PosTextReader::Failure failure, std::string_view badWord,
+                                std::string_view where)
+{
+    using Failure = PosTextReader::Failure;
+    switch (failure) {
     case Failure::NotANumber:
-        return fmt::format("{} holds '{}' where {} needs a number.", QuotedPath(path_), badWord_, where);
+        return fmt::format("{} holds '{}' where {} needs a number.", QuotedPath(path), badWord, where);
     case Failure::LongWord:
-        return fmt::format("{} holds a word of more than {} MB where {} needs a number.", QuotedPath(path_),
-                           BufferBytes >> 20, where);
+        return fmt::format("{} holds a word of more than {} MB where {} needs a number.", QuotedPath(path),
+                           PosTextReader::BufferBytes >> 20, where);
     case Failure::ReadError:
-        return fmt::format("{} cannot be read inside {}.", QuotedPath(path_), where);
+        return fmt::format("{} cannot be read inside {}.", QuotedPath(path), where);
     case Failure::None:
     case Failure::End:
     case Failure::LongLine:
         break;
     }
-    return fmt::format("{} ends inside {}.", QuotedPath(path_), where);
+    return fmt::format("{} ends inside {}.", QuotedPath(path), where);
+}
+
+std::string QuotableBadWord(std::string_view word)
+{
+    std::string quoted(word.substr(0, BadWordChars));
+    if (word.size() > BadWordChars)
+        quoted += "...";
+    return quoted;
 }
 
 bool PosTextReader::startNumber()
@@ -208,6 +221,42 @@ bool PosTextReader::skipWords(std::int64_t count)
 {
     for (std::int64_t i = 0; i < count && !failed(); ++i)
         nextWord();
+    return !failed();
+}
+
+bool PosTextReader::copyWords(std::int64_t count, std::string& text)
+{
+    while (count > 0 && !failed()) {
+        const char* const stop = AfterWords(pos_, end_, count);
+        if (count == 0) {
+            text.append(pos_, stop);
+            pos_ = stop;
+            break;
+        }
+        // A word that runs up to the end of the buffer goes on in the next
+        // fill, which keeps it whole: one that fills the buffer is too long.
+        const char* wordStart = end_;
+        while (wordStart > pos_ && !IsWordSpace(wordStart[-1]))
+            --wordStart;
+        text.append(pos_, wordStart);
+        pos_ = wordStart;
+        if (refill())
+            continue;
+        if (file_ && std::ferror(file_)) {
+            fail(Failure::ReadError);
+        } else if (!endOfFile_) {
+            fail(Failure::LongWord);
+        } else {
+            // The last word of the file ends with it.
+            if (pos_ < end_) {
+                text.append(pos_, end_);
+                pos_ = end_;
+                --count;
+            }
+            if (count > 0)
+                fail(Failure::End);
+        }
+    }
     return !failed();
 }
 

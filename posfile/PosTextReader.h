@@ -3,6 +3,8 @@
 // through one large buffer, each word parsed by the grammar of NumberToken.
 // Like a text stream, it fails on a missing or malformed number and then
 // reads nothing more until it is rewound.
+#include "posfile/WordEnds.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -65,6 +67,12 @@ public:
     // Skips `count` words without converting them (scenes that a run passes
     // over). False, with the reader failed, when the file ends first.
     bool skipWords(std::int64_t count);
+    // Appends the next `count` words to `text`, with the white space before
+    // them, without converting them: a Make run hands a scene's text to a
+    // thread that parses it. False, with the reader failed (End, LongWord,
+    // ReadError) and `text` holding the whole words before the one that
+    // failed, when the file ends first.
+    bool copyWords(std::int64_t count, std::string& text);
 
     // One line for the head preview: up to the next line feed, which is not
     // kept, nor a carriage return just before it. A line longer than
@@ -77,12 +85,6 @@ private:
     // Numbers are parsed in place when this much of the file is in the
     // buffer, so that a number of usual length cannot run past its end.
     static constexpr std::ptrdiff_t LookAhead = 256;
-
-    // White space of the C locale: blanks, tabs and line ends all separate numbers.
-    static constexpr bool IsSpace(char c)
-    {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    }
 
     bool skipSpace();
     // Skips white space and makes sure a number of usual length is in the
@@ -102,6 +104,13 @@ private:
     std::string badWord_;
 };
 
+// The sentence of PosTextReader::describeFailure, for a reader of the file
+// `path` that failed with `failure` on `badWord`.
+std::string DescribeReadFailure(const std::string& path, PosTextReader::Failure failure, std::string_view badWord,
+                                std::string_view where);
+// The bad word as messages quote it: cut short when very long.
+std::string QuotableBadWord(std::string_view word);
+
 // Parses the number in place in the buffer when the word ends where the
 // number does. Anything else (a word that is no number, or one that may run
 // past the buffer) takes the whole word first, as the words of a stream.
@@ -113,7 +122,7 @@ bool PosTextReader::read(Parse parse, Value& value)
         return false;
     Value parsed{};
     const char* const end = parse(pos_, end_, parsed);
-    if (end && (end < end_ ? IsSpace(*end) : endOfFile_)) {
+    if (end && (end < end_ ? IsWordSpace(*end) : endOfFile_)) {
         pos_ = end;
         value = parsed;
         return true;

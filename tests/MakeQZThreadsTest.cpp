@@ -4,6 +4,7 @@
 // same bytes, messages and progress as one thread does.
 #include "common/Errors.h"
 #include "make/MakeQZ.h"
+#include "posfile/PosTextReader.h"
 #include "tests/support/QZFixtures.h"
 #include "tests/support/Recorders.h"
 #include "tests/support/TempFiles.h"
@@ -12,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <random>
+#include <sstream>
 
 namespace rv {
 namespace {
@@ -120,18 +123,18 @@ RunResult Run(MakeInputs in, int threads, int stopAt)
     return result;
 }
 
-// Runs `in` on 1, 2 and 4 threads and expects the same from each; returns
-// the one-thread result.
-RunResult ExpectSameOnAllThreads(const MakeInputs& in, int stopAt)
+// Runs `in` on 1 thread and on each of `threads` and expects the same from
+// each; returns the one-thread result.
+RunResult ExpectSameOnAllThreads(const MakeInputs& in, int stopAt, std::initializer_list<int> threads = {2, 4})
 {
     const RunResult one = Run(in, 1, stopAt);
-    for (int threads : {2, 4}) {
-        const RunResult many = Run(in, threads, stopAt);
-        EXPECT_EQ(many.ending, one.ending) << threads << " threads";
-        EXPECT_TRUE(many.bytes == one.bytes) << threads << " threads: the files differ";
-        EXPECT_EQ(many.messages, one.messages) << threads << " threads";
-        EXPECT_EQ(many.positions, one.positions) << threads << " threads";
-        EXPECT_EQ(many.opened, one.opened) << threads << " threads";
+    for (int n : threads) {
+        const RunResult many = Run(in, n, stopAt);
+        EXPECT_EQ(many.ending, one.ending) << n << " threads";
+        EXPECT_TRUE(many.bytes == one.bytes) << n << " threads: the files differ";
+        EXPECT_EQ(many.messages, one.messages) << n << " threads";
+        EXPECT_EQ(many.positions, one.positions) << n << " threads";
+        EXPECT_EQ(many.opened, one.opened) << n << " threads";
     }
     return one;
 }
@@ -163,6 +166,108 @@ TEST(MakeQZThreads, RandomSystemsStoppedAtEveryKindOfStep)
         }
     }
     EXPECT_GT(overflows, 0) << "no system overflowed its bond table";
+}
+
+// Eight threads, more than scenes in flight on this machine, write the same
+// bytes too.
+TEST(MakeQZThreads, EightThreadsWriteTheSameFile)
+{
+    TempDir dir;
+    for (const RandomSystem& sys : {Systems[0], Systems[1], Systems[5]}) {
+        SCOPED_TRACE(fmt::format("system {}", sys.seed));
+        const MakeInputs in = Inputs(dir, sys);
+        WriteText(in.posFile, PositionText(sys));
+        WriteText(in.maskFile, MaskText(sys));
+        EXPECT_FALSE(ExpectSameOnAllThreads(in, 0, {8}).bytes.empty());
+    }
+}
+
+std::vector<std::string> Words(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+std::string Joined(const std::vector<std::string>& words)
+{
+    std::string text;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        text += words[i] + (i % 3 == 2 ? "\n" : " ");
+    return text;
+}
+
+// A bad word of an input: at word `index` (from 0) a word in place of the
+// number, or the input cut there when `word` is empty.
+struct BadWord {
+    std::size_t index = SIZE_MAX;  // SIZE_MAX: the input as it is
+    std::string word;
+};
+
+std::string WithBadWord(const std::string& text, const BadWord& bad)
+{
+    std::vector<std::string> words = Words(text);
+    if (bad.index == SIZE_MAX)
+        return text;
+    if (bad.word.empty())
+        words.resize(bad.index);
+    else
+        words[bad.index] = bad.word;
+    return Joined(words);
+}
+
+// Bad inputs, each told by the message that one thread gives today, and by
+// the same message and kept scenes on 2 and 4 threads: whichever of the
+// position and the mask file fails first in reading order is the one told.
+TEST(MakeQZThreads, BadInputsAreToldAsOnOneThread)
+{
+    const RandomSystem sys = Systems[0];  // MolType 0, 300 + 120 molecules, 9 scenes, a mask file
+    const int atoms = sys.nMol1 + sys.nMol2;
+    // The word of coordinate `axis` of atom `atom` (from 0) in scene `scene`,
+    // and of the mask value of second-group molecule `m` (from 0).
+    const auto coordinate = [&](int scene, int atom, int axis) {
+        return static_cast<std::size_t>(((scene - 1) * atoms + atom) * 3 + axis);
+    };
+    const auto maskValue = [&](int scene, int m) { return static_cast<std::size_t>((scene - 2) * sys.nMol2 + m); };
+    const std::string longWord(PosTextReader::BufferBytes + 10, '7');
+    struct Case {
+        const char* what;
+        BadWord pos, mask;
+        const char* told;  // a part of the message
+    };
+    const Case cases[] = {
+        {"a word in the first group", {coordinate(3, 10, 1), "1.2.3"}, {},
+         "holds '1.2.3' where the y coordinate of atom 11 in scene 3"},
+        {"a word in scene 1", {coordinate(1, 0, 0), "x"}, {}, "where the x coordinate of atom 1 in scene 1"},
+        {"the position word before the mask's", {coordinate(4, 350, 2), "p"}, {maskValue(4, 60), "m"}, "holds 'p'"},
+        {"the mask word before the position's", {coordinate(4, 350, 2), "p"}, {maskValue(4, 40), "m"},
+         "holds 'm' where the colour of molecule 341 in scene 4"},
+        {"the same molecule: its mask value first", {coordinate(5, 301, 0), "p"}, {maskValue(5, 1), "m"}, "holds 'm'"},
+        {"the mask ends before a bad word", {coordinate(6, 419, 0), "p"}, {maskValue(6, 7), ""},
+         "mask.dat\" ends inside the colour of molecule 308 in scene 6"},
+        {"a bad word before the mask ends", {coordinate(6, 303, 0), "p"}, {maskValue(6, 7), ""}, "holds 'p'"},
+        {"the position file ends after a bad mask value", {coordinate(7, 400, 0), ""}, {maskValue(7, 90), "-"},
+         "holds '-'"},
+        {"the position file ends inside a scene", {coordinate(7, 400, 1), ""}, {},
+         "ends inside the y coordinate of atom 401 in scene 7"},
+        {"a coordinate out of range", {coordinate(2, 5, 2), "3e8"}, {},
+         "In scene 2 the Z coordinate of atom 6 is 300000000"},
+        {"a word longer than the buffer", {coordinate(2, 100, 0), longWord}, {},
+         "a word of more than 1 MB where the x coordinate of atom 101"},
+        {"a mask value that is no integer", {}, {maskValue(3, 0), "2.5"},
+         "holds '2.5' where the colour of molecule 301 in scene 3"},
+    };
+    TempDir dir;
+    const MakeInputs in = Inputs(dir, sys);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteText(in.posFile, WithBadWord(PositionText(sys), c.pos));
+        WriteText(in.maskFile, WithBadWord(MaskText(sys), c.mask));
+        const RunResult one = ExpectSameOnAllThreads(in, 0);
+        EXPECT_NE(one.ending.find(c.told), std::string::npos) << one.ending;
+    }
 }
 
 // Scenes of 100000 molecules have their bond searches split over the

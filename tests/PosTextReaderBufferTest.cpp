@@ -6,8 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace rv {
 namespace {
@@ -106,6 +111,46 @@ TEST(PosTextReaderBuffer, NumbersThatEndTheFile)
         EXPECT_EQ(x, 1.5);
         EXPECT_EQ(y, -2);
         EXPECT_FALSE(reader.readInt(y));
+        EXPECT_EQ(reader.failure(), PosTextReader::Failure::End);
+    }
+}
+
+// Copying words gives the file's words in order, whatever white space
+// separates them and wherever the buffer ends: a text of about three
+// buffers, copied in runs of random length, against its words split apart.
+TEST(PosTextReaderBuffer, CopiedWordsAreTheFilesWords)
+{
+    TempDir dir;
+    const std::string path = dir.file("words.dat");
+    std::mt19937 random(7);
+    const char* const spaces[] = {" ", "\n", "\t", "\r\n", "  \v\f "};
+    std::string text = "\n ";
+    std::vector<std::string> words;
+    while (text.size() < 3 * PosTextReader::BufferBytes) {
+        std::string word(std::uniform_int_distribution<std::size_t>(1, 90)(random), 'x');
+        for (char& c : word)
+            c = static_cast<char>(std::uniform_int_distribution<int>('!', '~')(random));
+        words.push_back(word);
+        text += word + spaces[std::uniform_int_distribution<std::size_t>(0, 4)(random)];
+    }
+    for (const bool spaceAtEnd : {true, false}) {
+        SCOPED_TRACE(spaceAtEnd ? "white space at the end" : "a word at the end");
+        WriteText(path, spaceAtEnd ? text : text.substr(0, text.find_last_not_of(" \n\t\r\v\f") + 1));
+        PosTextReader reader(path);
+        std::string copied;
+        std::size_t taken = 0;
+        while (taken < words.size()) {
+            const std::size_t run =
+                std::min(std::uniform_int_distribution<std::size_t>(1, 5000)(random), words.size() - taken);
+            ASSERT_TRUE(reader.copyWords(static_cast<std::int64_t>(run), copied)) << "at word " << taken;
+            taken += run;
+        }
+        std::istringstream in(copied);
+        std::size_t i = 0;
+        for (std::string word; in >> word; ++i)
+            ASSERT_EQ(word, words.at(i)) << "word " << i;
+        EXPECT_EQ(i, words.size());
+        EXPECT_FALSE(reader.copyWords(1, copied));
         EXPECT_EQ(reader.failure(), PosTextReader::Failure::End);
     }
 }
