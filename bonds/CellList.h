@@ -301,7 +301,7 @@ private:
     }
 
     // The cell and the 26 around it, as runs of cells side by side: two
-    // runs a row at most.
+    // runs a row at most (fewer at an open end).
     struct AroundCells {
         std::array<CellRun, 18> runs;
         std::size_t count = 0;
@@ -312,8 +312,8 @@ private:
     {
         AroundCells around;
         const RowRuns runs = rowRuns(cx, 0);
-        for (int a = 0; a < 3; ++a) {
-            for (int b = 0; b < 3; ++b) {
+        for (int a = nz.first; a < nz.end; ++a) {
+            for (int b = ny.first; b < ny.end; ++b) {
                 const std::size_t row = cellIndex(0, ny.cell[b], nz.cell[a]);
                 for (int r = 0; r < runs.count; ++r) {
                     around.runs[around.count++] = {cellStart_[row + static_cast<std::size_t>(runs.first[r])],
