@@ -2,7 +2,9 @@
 
 #include <QMatrix4x4>
 
+#include <cmath>
 #include <cstddef>
+#include <vector>
 
 namespace rv::view {
 
@@ -103,10 +105,13 @@ void castRay() {
     disc = b * b - (dot(oc, oc) - vRadius * vRadius);
     outward = sqrt(clamp(1.0 - disc / (vRadius * vRadius), 0.0, 1.0));
 }
+)";
+
 // Black and near-black atoms get a dark grey body, so that they show on the
 // dark background too; the other colours stay as they are.
-vec3 bodyColour() {
-    return vColour + vec3(max(0.0, 0.2 - max(max(vColour.r, vColour.g), vColour.b)));
+const char* const BodyColour = R"(
+vec3 bodyColour(vec3 colour) {
+    return colour + vec3(max(0.0, 0.2 - max(max(colour.r, colour.g), colour.b)));
 }
 )";
 
@@ -129,24 +134,55 @@ void main() {
     vec3 light = normalize(vec3(0.4, 0.5, 1.0));
     float diffuse = max(dot(n, light), 0.0);
     float specular = pow(max(dot(reflect(-light, n), -dir), 0.0), 40.0);
-    vec3 colour = outward > 1.0 - ring ? outline : bodyColour() * (0.3 + 0.7 * diffuse) + vec3(0.25 * specular);
+    vec3 colour = outward > 1.0 - ring ? outline : bodyColour(vColour) * (0.3 + 0.7 * diffuse) + vec3(0.25 * specular);
     fragColour = vec4(mix(colour, background, 0.55 * vImage), 1.0);
     vec4 clip = projection * vec4(hit, 1.0);
     gl_FragDepth = gl_DepthRange.near + gl_DepthRange.diff * (0.5 * clip.z / clip.w + 0.5);
 }
 )";
 
-// The moving picture's atoms: flat discs darkening outwards, depth from the
-// triangle, so the depth test runs before the shader.
-const char* const DiscFragment = R"(
+// The moving picture's atoms: one point each (a third of the vertices of a
+// sphere's triangle), drawn as a flat disc darkening outwards, at the depth
+// of the sphere's front.
+const char* const PointVertex = R"(#version 330 core
+layout(location = 0) in vec4 centreRadius;
+layout(location = 1) in vec3 colour;
+layout(location = 2) in float image;
+uniform mat4 view;
+uniform mat4 projection;
+uniform bool orthographic;
+uniform float viewportHeight;
+uniform float grow;
+flat out vec3 vColour;
+flat out float vImage;
+void main() {
+    vec3 c = (view * vec4(centreRadius.xyz, 1.0)).xyz;
+    float r = centreRadius.w;
+    vColour = colour;
+    vImage = image > 0.0 ? 1.0 : 0.0;
+    gl_PointSize = 1.0;
+    // Hidden by the colour filter, or reaching behind the eye.
+    if (!(r > 0.0) || (!orthographic && c.z + r >= 0.0)) {
+        gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
+        return;
+    }
+    gl_Position = projection * vec4(c + vec3(0.0, 0.0, r), 1.0);
+    gl_PointSize = max(grow * r * projection[1][1] * viewportHeight / (orthographic ? 1.0 : -c.z), 1.0);
+}
+)";
+
+const char* const PointFragment = R"(
+flat in vec3 vColour;
+flat in float vImage;
 uniform vec3 background;
 uniform vec3 outline;
 out vec4 fragColour;
 void main() {
-    castRay();
-    if (disc < 0.0)
+    vec2 p = gl_PointCoord * 2.0 - 1.0;
+    float d2 = dot(p, p);
+    if (d2 > 1.0)
         discard;
-    vec3 colour = outward > 0.85 ? outline : bodyColour() * (1.0 - 0.5 * outward * outward);
+    vec3 colour = d2 > 0.72 ? outline : bodyColour(vColour) * (1.0 - 0.5 * d2);
     fragColour = vec4(mix(colour, background, 0.55 * vImage), 1.0);
 }
 )";
@@ -213,15 +249,14 @@ void main() { fragColour = vec4(colour, 1.0); }
 )";
 
 const char* const BondLineVertex = R"(#version 330 core
-layout(location = 0) in vec3 from;
-layout(location = 1) in vec3 to;
-layout(location = 2) in vec3 colour;
+layout(location = 0) in vec3 point;
+layout(location = 1) in vec3 colour;
 uniform mat4 view;
 uniform mat4 projection;
 out vec3 vColour;
 void main() {
     vColour = colour;
-    gl_Position = projection * view * vec4(gl_VertexID == 0 ? from : to, 1.0);
+    gl_Position = projection * view * vec4(point, 1.0);
 }
 )";
 
@@ -231,16 +266,21 @@ out vec4 fragColour;
 void main() { fragColour = vec4(vColour, 1.0); }
 )";
 
-// The sphere fragment shaders: a header, the shared ray, the shader's own part.
+// The sphere fragment shaders: a header, the shared ray and body colour, the
+// shader's own part.
 QByteArray SphereShader(const char* own)
 {
     return QByteArray("#version 330 core\n"
                       "#extension GL_ARB_conservative_depth : enable\n") +
-           SphereRay + own;
+           SphereRay + BodyColour + own;
 }
 
 // How many times smaller each side of the moving picture is.
 constexpr int MovingScale = 2;
+
+// The moving picture draws at most about this many atoms (and as many bonds
+// in proportion): beyond, every k-th.
+constexpr int MovingAtoms = 40000;
 
 // Halos are drawn this many radii out.
 constexpr float HaloGrow = 1.6f;
@@ -268,18 +308,20 @@ bool SceneRenderer::build(QOpenGLShaderProgram& program, const char* vertex, con
 bool SceneRenderer::initialize()
 {
     initializeOpenGLFunctions();
-    for (Batch* b : {&sphereBatch_, &imageBatch_, &bondBatch_, &lineBatch_, &markBatch_}) {
+    for (Batch* b :
+         {&sphereBatch_, &imageBatch_, &atomPoints_, &imagePoints_, &bondBatch_, &bondLineBatch_, &lineBatch_, &markBatch_}) {
         b->vao.create();
         b->buffer.create();
         b->buffer.setUsagePattern(QOpenGLBuffer::DynamicDraw);
     }
+    lineEnds_.create();
     return build(spheres_, SphereVertex, SphereShader(SphereFragment)) &&
-           build(discs_, SphereVertex, SphereShader(DiscFragment)) &&
+           build(points_, PointVertex, QByteArray("#version 330 core\n") + BodyColour + PointFragment) &&
            build(halos_, SphereVertex, SphereShader(HaloFragment)) && build(bonds_, BondVertex, BondFragment) &&
            build(bondLines_, BondLineVertex, BondLineFragment) && build(lines_, LineVertex, LineFragment);
 }
 
-void SceneRenderer::point(Batch& batch, QOpenGLBuffer& buffer, int first, int count, int itemBytes,
+void SceneRenderer::point(Batch& batch, QOpenGLBuffer& buffer, std::size_t firstByte, int count, int strideBytes,
                           std::initializer_list<Attribute> attributes, bool instanced)
 {
     batch.vao.bind();
@@ -287,9 +329,8 @@ void SceneRenderer::point(Batch& batch, QOpenGLBuffer& buffer, int first, int co
     GLuint location = 0;
     for (const Attribute& a : attributes) {
         glEnableVertexAttribArray(location);
-        const auto offset = static_cast<std::uintptr_t>(first) * static_cast<std::uintptr_t>(itemBytes) +
-                            static_cast<std::uintptr_t>(a.offset);
-        glVertexAttribPointer(location, a.size, a.type, a.type == GL_UNSIGNED_BYTE ? GL_TRUE : GL_FALSE, itemBytes,
+        const auto offset = static_cast<std::uintptr_t>(firstByte) + static_cast<std::uintptr_t>(a.offset);
+        glVertexAttribPointer(location, a.size, a.type, a.type == GL_UNSIGNED_BYTE ? GL_TRUE : GL_FALSE, strideBytes,
                               reinterpret_cast<const void*>(offset));
         glVertexAttribDivisor(location, instanced ? 1 : 0);
         ++location;
@@ -306,19 +347,19 @@ void SceneRenderer::upload(Batch& batch, const void* data, int count, int itemBy
     point(batch, batch.buffer, 0, count, itemBytes, attributes, instanced);
 }
 
-void SceneRenderer::pointSpheres(Batch& batch, QOpenGLBuffer& buffer, int first, int count)
+void SceneRenderer::pointSpheres(Batch& batch, QOpenGLBuffer& buffer, int first, int count, bool instanced, int every)
 {
-    point(batch, buffer, first, count, sizeof(Sphere),
+    point(batch, buffer, std::size_t(first) * sizeof(Sphere), count, every * int(sizeof(Sphere)),
           {{offsetof(Sphere, x), 4, GL_FLOAT}, {offsetof(Sphere, colour), 3, GL_UNSIGNED_BYTE},
            {offsetof(Sphere, image), 1, GL_UNSIGNED_BYTE}},
-          true);
+          instanced);
 }
 
 void SceneRenderer::uploadSpheres(Batch& batch, std::span<const Sphere> spheres)
 {
     batch.buffer.bind();
     batch.buffer.allocate(spheres.data(), int(spheres.size_bytes()));
-    pointSpheres(batch, batch.buffer, 0, int(spheres.size()));
+    pointSpheres(batch, batch.buffer, 0, int(spheres.size()), true, 1);
 }
 
 void SceneRenderer::setDrawList(const rv::view::DrawList& list)
@@ -327,10 +368,28 @@ void SceneRenderer::setDrawList(const rv::view::DrawList& list)
     uploadSpheres(sphereBatch_, list.spheres);
     // The images read the same buffer from the first image on.
     const int atoms = int(list.atoms), images = int(list.spheres.size() - list.atoms);
-    pointSpheres(imageBatch_, sphereBatch_.buffer, atoms, images);
+    pointSpheres(imageBatch_, sphereBatch_.buffer, atoms, images, true, 1);
     sphereBatch_.count = atoms;
-    upload(bondBatch_, list.segments.data(), int(list.segments.size()) / DrawList::SegmentFloats,
-           DrawList::SegmentFloats * Float, {{0, 3, GL_FLOAT}, {3 * Float, 3, GL_FLOAT}, {6 * Float, 3, GL_FLOAT}}, true);
+    // The moving picture draws every k-th atom and bond of a large scene,
+    // its discs larger by the cube root of k so they fill as much.
+    const int every = std::max(1, (atoms + MovingAtoms - 1) / MovingAtoms);
+    movingGrow_ = float(std::cbrt(every));
+    pointSpheres(atomPoints_, sphereBatch_.buffer, 0, atoms / every, false, every);
+    pointSpheres(imagePoints_, sphereBatch_.buffer, atoms, images / every, false, every);
+    const int segments = int(list.segments.size()) / DrawList::SegmentFloats;
+    constexpr int End = DrawList::SegmentFloats / 2;  // floats of one end
+    upload(bondBatch_, list.segments.data(), segments, DrawList::SegmentFloats * Float,
+           {{0, 3, GL_FLOAT}, {End * Float, 3, GL_FLOAT}, {3 * Float, 3, GL_FLOAT}}, true);
+    point(bondLineBatch_, bondBatch_.buffer, 0, 0, End * Float, {{0, 3, GL_FLOAT}, {3 * Float, 3, GL_FLOAT}}, false);
+    std::vector<GLuint> ends;
+    ends.reserve(std::size_t(2 * (segments / every + 1)));
+    for (int i = 0; i < segments; i += every)
+        ends.insert(ends.end(), {GLuint(2 * i), GLuint(2 * i + 1)});
+    bondLineBatch_.vao.bind();
+    lineEnds_.bind();
+    lineEnds_.allocate(ends.data(), int(ends.size() * sizeof(GLuint)));
+    bondLineBatch_.vao.release();
+    bondLineBatch_.count = int(ends.size());
     upload(lineBatch_, list.boxLines.data(), int(list.boxLines.size()) / 3, 3 * Float, {{0, 3, GL_FLOAT}}, false);
     bondRadius_ = list.bondRadius;
 }
@@ -372,7 +431,7 @@ void SceneRenderer::drawScene(const Camera& camera, int width, int height, bool 
     glDepthRange(0, 0.5);
     const QMatrix4x4 view = ToQt(camera.view());
     const QMatrix4x4 projection = ToQt(camera.projection(double(width) / std::max(height, 1)));
-    for (QOpenGLShaderProgram* p : {&spheres_, &discs_, &halos_, &bonds_, &bondLines_, &lines_}) {
+    for (QOpenGLShaderProgram* p : {&spheres_, &points_, &halos_, &bonds_, &bondLines_, &lines_}) {
         p->bind();
         p->setUniformValue("view", view);
         p->setUniformValue("projection", projection);
@@ -380,20 +439,32 @@ void SceneRenderer::drawScene(const Camera& camera, int width, int height, bool 
         p->setUniformValue("background", background);
         p->setUniformValue("outline", contrast);
         p->setUniformValue("grow", p == &halos_ ? HaloGrow : 1.0f);
+        p->setUniformValue("viewportHeight", float(height));
     }
     const bool moving = quality == Quality::Moving;
-    QOpenGLShaderProgram& atoms = moving ? discs_ : spheres_;
-    if (sphereBatch_.count > 0) {
-        atoms.bind();
-        sphereBatch_.vao.bind();
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 3, sphereBatch_.count);
-    }
+    glEnable(GL_PROGRAM_POINT_SIZE);
+    // A sphere is an instance of one triangle; a point is one vertex.
+    const auto drawAtoms = [&](Batch& spheres, Batch& points) {
+        if (moving) {
+            points_.bind();
+            points_.setUniformValue("grow", movingGrow_);
+            points.vao.bind();
+            glDrawArrays(GL_POINTS, 0, points.count);
+        } else {
+            spheres_.bind();
+            spheres.vao.bind();
+            glDrawArraysInstanced(GL_TRIANGLES, 0, 3, spheres.count);
+        }
+    };
+    if (sphereBatch_.count > 0)
+        drawAtoms(sphereBatch_, atomPoints_);
     if (bondBatch_.count > 0) {
-        bondBatch_.vao.bind();
         if (moving) {
             bondLines_.bind();
-            glDrawArraysInstanced(GL_LINES, 0, 2, bondBatch_.count);
+            bondLineBatch_.vao.bind();
+            glDrawElements(GL_LINES, bondLineBatch_.count, GL_UNSIGNED_INT, nullptr);
         } else {
+            bondBatch_.vao.bind();
             bonds_.bind();
             bonds_.setUniformValue("radius", bondRadius_);
             glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, bondBatch_.count);
@@ -407,9 +478,7 @@ void SceneRenderer::drawScene(const Camera& camera, int width, int height, bool 
     }
     if (imageBatch_.count > 0) {
         glDepthRange(0.5, 1);
-        atoms.bind();
-        imageBatch_.vao.bind();
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 3, imageBatch_.count);
+        drawAtoms(imageBatch_, imagePoints_);
     }
     glDepthRange(0, 1);
     if (markBatch_.count > 0) {

@@ -9,8 +9,10 @@
 // show only where no atom is, faded towards the background.
 //
 // While the view moves, Quality::Moving draws a lighter picture: a quarter
-// of the pixels scaled up, flat discs, bonds as lines. Nothing in it is
-// particular to one kind of graphics card.
+// of the pixels scaled up, atoms as flat discs (one point each), bonds as
+// lines, both drawn without instancing, and of a large scene only a sample
+// of the atoms and bonds. Nothing in it is particular to one kind of
+// graphics card.
 #include "viewer/core/Camera.h"
 #include "viewer/core/DrawList.h"
 
@@ -62,16 +64,26 @@ private:
     bool build(QOpenGLShaderProgram& program, const char* vertex, const char* fragment);
     // Sets up `batch` to read `count` items from `buffer` (filled already),
     // from item `first` on.
-    void point(Batch& batch, QOpenGLBuffer& buffer, int first, int count, int itemBytes,
+    void point(Batch& batch, QOpenGLBuffer& buffer, std::size_t firstByte, int count, int strideBytes,
                std::initializer_list<Attribute> attributes, bool instanced);
     void upload(Batch& batch, const void* data, int count, int itemBytes, std::initializer_list<Attribute> attributes,
                 bool instanced);
-    void pointSpheres(Batch& batch, QOpenGLBuffer& buffer, int first, int count);
+    // Every `every`-th sphere from sphere `first` on.
+    void pointSpheres(Batch& batch, QOpenGLBuffer& buffer, int first, int count, bool instanced, int every);
     void uploadSpheres(Batch& batch, std::span<const Sphere> spheres);
     void drawScene(const Camera& camera, int width, int height, bool lightBackground, Quality quality);
 
-    QOpenGLShaderProgram spheres_, discs_, halos_, bonds_, bondLines_, lines_;
-    Batch sphereBatch_, imageBatch_, bondBatch_, lineBatch_, markBatch_;
+    QOpenGLShaderProgram spheres_, points_, halos_, bonds_, bondLines_, lines_;
+    // The atoms and their images as instances of a triangle, and the same
+    // bytes read as points (one vertex an atom, not an instance: far cheaper
+    // where vertices are processed by the processor).
+    Batch sphereBatch_, imageBatch_, atomPoints_, imagePoints_;
+    // The bonds as instances of a ribbon, and the same bytes as lines (of
+    // the ends in lineEnds_).
+    Batch bondBatch_, bondLineBatch_;
+    QOpenGLBuffer lineEnds_{QOpenGLBuffer::IndexBuffer};
+    float movingGrow_ = 1;  // the moving picture's discs, when it leaves atoms out
+    Batch lineBatch_, markBatch_;
     float bondRadius_ = 0;
     std::unique_ptr<QOpenGLFramebufferObject> small_;  // the moving picture's target
     QString error_;

@@ -174,7 +174,7 @@ void ViewerWindow::buildMenus()
         palettePath_.clear();
         redraw();
     });
-    new ExportMenu(file, this, [this] {
+    auto* exportMenu = new ExportMenu(file, this, [this] {
         ExportJob job;
         if (!session_.trajectory())
             return job;
@@ -188,6 +188,7 @@ void ViewerWindow::buildMenus()
         job.first = job.last = std::max(session_.trajectory()->scene(), 1);
         return job;
     }, [this] { return session_.trajectory() ? session_.trajectory()->sceneCount() : 0; });
+    connect(exportMenu, &ExportMenu::written, this, [this](const QString& text) { statusBar()->showMessage(text); });
     file->addSeparator();
     file->addAction("&Quit", QKeySequence::Quit, this, &QWidget::close);
 

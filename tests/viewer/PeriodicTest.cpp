@@ -44,8 +44,9 @@ TEST(Periodic, WrappedAtomsKeepTheirBondsAsHalfBondsAtTheWall)
     EXPECT_FLOAT_EQ(list.spheres[1].x, 0.5f);
     // Two half-bonds: 9.5 -> 10 and 0.5 -> 0.
     ASSERT_EQ(list.segments.size(), 2u * DrawList::SegmentFloats);
-    EXPECT_FLOAT_EQ(list.segments[3], 10.0f);
-    EXPECT_FLOAT_EQ(list.segments[DrawList::SegmentFloats + 3], 0.0f);
+    // The second end's x follows the first end's x y z r g b.
+    EXPECT_FLOAT_EQ(list.segments[6], 10.0f);
+    EXPECT_FLOAT_EQ(list.segments[DrawList::SegmentFloats + 6], 0.0f);
 }
 
 TEST(Periodic, ImagesFollowTheAtomsShiftedAndMarked)

@@ -267,6 +267,21 @@ TEST_F(Render, ExitStatuses)
         EXPECT_EQ(run(c.arguments), c.status) << c.arguments;
 }
 
+// A picture too large for the graphics card is refused in the program's own
+// words, without Qt's warnings before them.
+TEST_F(Render, PictureTooLargeIsRefusedInOneMessage)
+{
+    write({{12, 5, 5, 5}}, {1.0});
+    const std::string command = std::string(QZVIEW) + " " + qz + " --render " + png + " --size 20000x20000 2>" +
+                                dir.file("err.txt");
+    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 1);
+    const std::string err = test::ReadText(dir.file("err.txt"));
+    EXPECT_NE(err.find("qzview: cannot draw off screen: no 20000x20000 frame buffer could be made"), std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("QOpenGLFramebufferObject"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(png));
+}
+
 // A stand-in for ffmpeg that keeps its arguments and the pictures it was given.
 const char* const StubFfmpeg = R"sh(#!/bin/sh
 dir=$(dirname "$0")/..

@@ -84,9 +84,11 @@ DrawList BuildDrawList(const TQZHeader& h, std::span<const double> sizes, std::s
             bonds = shown;
         }
         for (const Segment& s : BondSegments(centres, bonds, region)) {
+            const Rgb colour = palette.bond(s.color);
             PushPoint(list.segments, s.from);
+            PushColour(list.segments, colour);
             PushPoint(list.segments, s.to);
-            PushColour(list.segments, palette.bond(s.color));
+            PushColour(list.segments, colour);
         }
     }
     if (settings.images)

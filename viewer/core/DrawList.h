@@ -38,7 +38,9 @@ struct Sphere {
 static_assert(sizeof(Sphere) == 20);
 
 struct DrawList {
-    static constexpr int SegmentFloats = 9; // x y z, x y z, r g b (0-1)
+    // A segment is its two ends, each x y z r g b (colour 0-1, the same at
+    // both): read as one instance of a ribbon, or as the two vertices of a line.
+    static constexpr int SegmentFloats = 12;
     std::vector<Sphere> spheres;  // the scene's atoms, then their periodic images
     std::size_t atoms = 0;        // spheres before the images
     std::vector<float> segments;
