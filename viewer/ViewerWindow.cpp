@@ -89,6 +89,7 @@ ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent)
     addDockWidget(Qt::RightDockWidgetArea, detailsDock);
     tabifyDockWidget(filterDock, detailsDock);
     filterDock->raise();
+    dock->raise();
     selectionLabel_ = new QLabel(this);
     selectionLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     statusBar()->addPermanentWidget(selectionLabel_, 1);
