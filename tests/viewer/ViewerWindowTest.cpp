@@ -40,6 +40,20 @@ void WriteTwoAtoms(const std::string& path)
     writer.finish();
 }
 
+// Waits until the view has drawn its full picture: it rests.
+bool WaitForRest(rv::view::SceneView* view)
+{
+    QSignalSpy drawn(view, &rv::view::SceneView::drawn);
+    return QTest::qWaitFor(
+        [&] {
+            for (const QList<QVariant>& d : drawn)
+                if (d.first().value<rv::view::Quality>() == rv::view::Quality::Full)
+                    return true;
+            return false;
+        },
+        10000);
+}
+
 // Pixels that differ between two pictures of the same size.
 int Differing(const QImage& a, const QImage& b)
 {
@@ -125,7 +139,7 @@ private slots:
         auto* view = window.findChild<rv::view::SceneView*>();
         view->setFocus();
         QTest::keyClick(view, Qt::Key_Z);
-        QTest::qWait(600);  // the view rests: the full picture
+        QVERIFY(WaitForRest(view));
         const QImage unpicked = view->grabFramebuffer();
         QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(view->width() / 2, view->height() / 2));
         const QImage picked = view->grabFramebuffer();
@@ -135,7 +149,6 @@ private slots:
         QCOMPARE(picked.pixel(middle), unpicked.pixel(middle));
         QTest::keyClick(view, Qt::Key_Right);
         QCOMPARE(window.findChild<QSpinBox*>()->value(), 2);
-        QTest::qWait(600);
         QVERIFY(Differing(unpicked, view->grabFramebuffer()) > 200);
         QVERIFY(window.close());
     }
