@@ -83,13 +83,11 @@ ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent)
     details_ = new QPlainTextEdit(this);
     details_->setReadOnly(true);
     details_->setPlaceholderText("Click an atom to see what it is; Ctrl + click a second for the distance.");
-    auto* detailsDock = new QDockWidget("Picked Atoms", this);
+    auto* detailsDock = detailsDock_ = new QDockWidget("Picked Atoms", this);
     detailsDock->setObjectName("picked");
     detailsDock->setWidget(details_);
     addDockWidget(Qt::RightDockWidgetArea, detailsDock);
     tabifyDockWidget(filterDock, detailsDock);
-    filterDock->raise();
-    dock->raise();
     selectionLabel_ = new QLabel(this);
     selectionLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     statusBar()->addPermanentWidget(selectionLabel_, 1);
@@ -410,6 +408,8 @@ void ViewerWindow::pick(QPointF pos, bool extend)
 {
     session_.pick(view_->atomAt(pos), extend);
     updateSelection();
+    if (session_.selection().first >= 0)
+        detailsDock_->raise();
 }
 
 void ViewerWindow::updateSelection()
@@ -579,6 +579,9 @@ void ViewerWindow::showEvent(QShowEvent* event)
     if (narrowDocks_) {
         narrowDocks_ = false;
         resizeDocks({findChild<QDockWidget*>("filter")}, {width() / 4}, Qt::Horizontal);
+        // The first of each tabbed pair in front.
+        for (const char* name : {"legend", "filter"})
+            findChild<QDockWidget*>(name)->raise();
     }
 }
 

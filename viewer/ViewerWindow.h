@@ -17,6 +17,7 @@
 
 class QAction;
 class QCheckBox;
+class QDockWidget;
 class QDoubleSpinBox;
 class QLabel;
 class QListWidget;
@@ -87,6 +88,7 @@ private:
     PlotsDock* plots_ = nullptr;
     QLabel* selectionLabel_ = nullptr;
     QPlainTextEdit* details_ = nullptr;
+    QDockWidget* detailsDock_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     QMenu* viewMenu_ = nullptr;
     QAction* playAction_ = nullptr;

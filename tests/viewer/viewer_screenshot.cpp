@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
         return 2;
     QStandardPaths::setTestModeEnabled(true);  // leaves the user's settings alone
     QApplication app(argc, argv);
+    QSettings().clear();  // as on a first start, whatever the tests kept
     rv::view::ViewerWindow window;
     window.resize(1100, 720);
     window.show();
