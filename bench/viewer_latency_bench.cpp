@@ -66,7 +66,8 @@ void Measure(const std::string& folder, int atoms, int runs)
     view::ViewerWindow window;
     window.show();
     window.activateWindow();  // the view keys are the window's shortcuts
-    QTest::qWaitForWindowActive(&window);
+    if (!QTest::qWaitForWindowActive(&window))
+        std::fprintf(stderr, "the window did not become active: the view keys may not reach it\n");
     auto* view = window.findChild<view::SceneView*>();
     // The view about 800x600 beside the docks.
     window.resize(window.width() - view->width() + 800, window.height() - view->height() + 600);
