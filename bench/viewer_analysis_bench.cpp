@@ -134,7 +134,7 @@ int main(int argc, char** argv)
         return 0;
     }
     QGuiApplication app(argc, argv);
-    OffscreenRender render(800, 600);
+    view::OffscreenRender render(800, 600);
     if (!render.ready()) {
         std::printf("pick / frame: skipped, %s\n", render.error().toStdString().c_str());
         return 0;

@@ -1,11 +1,14 @@
 // The viewer's costs as ratios of one run:
 //   open a file and read its last scene, 10,000 scenes / 10 scenes (same scene size)
 //   read and decode one scene of 10^6 atoms / a bare pread of its bytes
-//   a frame of an orbit off screen, 10^6 atoms / 10^5 atoms (needs a display: run
-//   under xvfb-run; skipped without one)
+//   frames of an orbit off screen at 800x600 with bonds, in a liquid-like
+//   scene (bench/ViewerScene.h): the moving picture / the full one at 10^5
+//   and 10^6 atoms, and the full one at 10^6 / 10^5 atoms (needs a display:
+//   run under xvfb-run; skipped without one)
 // Each figure is the median CPU time of several runs; the two sides of a ratio take
-// turns where they can. Usage: viewer_bench FOLDER
+// turns where they can. Usage: viewer_bench FOLDER [--frames-only]
 #include "qzformat/QZSceneFile.h"
+#include "bench/ViewerScene.h"
 #include "qzformat/QZWriter.h"
 #include "viewer/OffscreenRender.h"
 #include "viewer/core/Camera.h"
@@ -27,6 +30,8 @@
 using namespace rv;
 
 namespace {
+
+constexpr int Million = 1000000;
 
 // CPU time of the whole process (user + system, every thread: Mesa's
 // llvmpipe draws in threads of its own), which other jobs on a shared
@@ -103,33 +108,39 @@ void OpenAndReadLast(const std::string& path)
     file.readScene(file.completeScenes(), atoms, {});
 }
 
-double FrameSeconds(OffscreenRender& render, int atoms)
+struct FrameTimes {
+    double full, moving;
+};
+
+// Frames of an orbit, as a drag in the window gives them, in both qualities
+// taking turns; `runs` of each.
+FrameTimes OrbitFrames(view::OffscreenRender& render, int atoms, int runs)
 {
-    const TQZHeader h = Header(atoms, 1);
-    const auto records = RandomAtoms(atoms, 100);
-    const std::vector<double> sizes{0.6};
-    const view::DrawList list = view::BuildDrawList(h, sizes, records, {}, view::Palette(), {});
+    const bench::ViewerScene scene = bench::MakeViewerScene(atoms);
+    const view::DrawList list =
+        view::BuildDrawList(scene.header, scene.sizes, scene.atoms, scene.bonds, view::Palette(), {});
     view::Camera camera;
-    camera.fit(view::RegionOf(h));
+    camera.fit(view::RegionOf(scene.header));
     camera.viewAlong(view::ViewAxis::Iso);
     render.setDrawList(list);
-    render.draw(camera, false);  // warm-up
-    // Frames of an orbit, as a drag in the window gives them.
-    return MedianSeconds(7, [&] {
-        camera.orbit(15, 5);
-        render.draw(camera, false);
-    });
+    render.paint(camera, false, view::Quality::Full);  // warm-up
+    render.paint(camera, false, view::Quality::Moving);
+    const auto [full, moving] = MedianSecondsInTurn(
+        runs,
+        [&] {
+            camera.orbit(15, 5);
+            render.paint(camera, false, view::Quality::Full);
+        },
+        [&] {
+            camera.orbit(15, 5);
+            render.paint(camera, false, view::Quality::Moving);
+        });
+    return {full, moving};
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Opening against the number of scenes, decoding against a bare read.
+void FileCosts(const std::string& folder)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: viewer_bench FOLDER\n");
-        return 2;
-    }
-    const std::string folder = argv[1];
     const std::string few = folder + "/few.qz", many = folder + "/many.qz", big = folder + "/big.qz";
     WriteFile(few, 1000, 10);
     WriteFile(many, 1000, 10000);
@@ -137,7 +148,6 @@ int main(int argc, char** argv)
         MedianSecondsInTurn(301, [&] { OpenAndReadLast(few); }, [&] { OpenAndReadLast(many); });
     std::printf("open + last scene, 10,000 / 10 scenes: %.2f (target <= 1.2)\n", openMany / openFew);
 
-    constexpr int Million = 1000000;
     WriteFile(big, Million, 1);
     QZSceneFile file(big);
     std::vector<TAtomRecord> atoms(Million);
@@ -153,19 +163,35 @@ int main(int argc, char** argv)
     std::printf("read + decode 10^6 atoms / bare pread: %.2f (target <= 1.5)\n", decode / bare);
     for (const auto& f : {few, many, big})
         std::remove(f.c_str());
+}
 
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const bool framesOnly = argc == 3 && std::string(argv[2]) == "--frames-only";
+    if (argc != 2 && !framesOnly) {
+        std::fprintf(stderr, "usage: viewer_bench FOLDER [--frames-only]\n");
+        return 2;
+    }
+    if (!framesOnly)
+        FileCosts(argv[1]);
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::printf("frame time: skipped, no display (run under xvfb-run)\n");
         return 0;
     }
     QGuiApplication app(argc, argv);
-    OffscreenRender render(800, 600);
+    view::OffscreenRender render(800, 600);
     if (!render.ready()) {
         std::printf("frame time: skipped, %s\n", render.error().toStdString().c_str());
         return 0;
     }
-    const double small = FrameSeconds(render, Million / 10), large = FrameSeconds(render, Million);
-    std::printf("frame 10^6 / 10^5 atoms: %.2f (target <= 12; %.0f ms / %.0f ms)\n", large / small, large * 1e3,
-                small * 1e3);
+    // The machine may be shared: few runs at 10^6 atoms.
+    const FrameTimes small = OrbitFrames(render, Million / 10, 7), large = OrbitFrames(render, Million, 3);
+    std::printf("moving / full frame, 10^5 atoms: %.3f (target <= 0.15; %.0f ms / %.0f ms)\n", small.moving / small.full,
+                small.moving * 1e3, small.full * 1e3);
+    std::printf("moving / full frame, 10^6 atoms: %.3f (target <= 0.15; %.0f ms / %.0f ms)\n", large.moving / large.full,
+                large.moving * 1e3, large.full * 1e3);
+    std::printf("full frame 10^6 / 10^5 atoms: %.2f (target <= 12)\n", large.full / small.full);
     return 0;
 }

@@ -1,8 +1,12 @@
 #include "viewer/ExportMenu.h"
 
+#include "viewer/core/ExportName.h"
 #include "viewer/core/ViewerOptions.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMenu>
@@ -26,6 +30,25 @@ ExportMenu::ExportMenu(QMenu* menu, QWidget* window, std::function<ExportJob()> 
     }
 }
 
+QString ExportMenu::askPath(const QString& caption, const QString& name, const QString& filter)
+{
+    QSettings settings;
+    const QString folder = settings.value("exportFolder", QDir::currentPath()).toString();
+    const QString path = QFileDialog::getSaveFileName(window_, caption, QDir(folder).filePath(name), filter);
+    if (!path.isEmpty())
+        settings.setValue("exportFolder", QFileInfo(path).absolutePath());
+    return path;
+}
+
+namespace {
+
+QString Proposed(const ExportJob& job, const char* extension, bool numbered = false)
+{
+    return QString::fromStdString(ProposedExportName(job.file, job.first, job.last, extension, numbered));
+}
+
+} // namespace
+
 void ExportMenu::exportPicture()
 {
     ExportJob job = current_();
@@ -43,12 +66,13 @@ void ExportMenu::exportPicture()
     }
     job.width = match.captured(1).toInt();
     job.height = match.captured(2).toInt();
-    const QString path = QFileDialog::getSaveFileName(window_, "Export picture", "scene.png", "PNG Pictures (*.png)");
+    const QString path = askPath("Export picture", Proposed(job, "png"), "PNG Pictures (*.png)");
     if (path.isEmpty())
         return;
-    run("Drawing the picture...", job, [&](const ExportProgress& progress) {
-        return ExportPictures(job, [&](int) { return path.toStdString(); }, progress);
-    });
+    if (run("Drawing the picture...", job, [&](const ExportProgress& progress) {
+            return ExportPictures(job, [&](int) { return path.toStdString(); }, progress);
+        }))
+        emit written(QString("Picture written: \"%1\" (%2x%3).").arg(path).arg(job.width).arg(job.height));
 }
 
 bool ExportMenu::askRange(ExportJob& job)
@@ -77,13 +101,17 @@ void ExportMenu::exportSequence()
         return;
     if (!askRange(job))
         return;
-    const QString path = QFileDialog::getSaveFileName(window_, "Export scenes (numbered after the name)", "scene.png",
-                                                      "PNG Pictures (*.png)");
+    const QString path =
+        askPath("Export scenes (numbered after the name)", Proposed(job, "png", true), "PNG Pictures (*.png)");
     if (path.isEmpty())
         return;
-    run("Drawing the scenes...", job, [&](const ExportProgress& progress) {
-        return ExportPictures(job, [&](int k) { return rv::view::NumberedPath(path.toStdString(), k); }, progress);
-    });
+    const auto numbered = [&](int k) { return QString::fromStdString(NumberedPath(path.toStdString(), k)); };
+    if (run("Drawing the scenes...", job, [&](const ExportProgress& progress) {
+            return ExportPictures(job, [&](int k) { return numbered(k).toStdString(); }, progress);
+        }))
+        emit written(QString("%1 pictures written: \"%2\" to \"%3\".")
+                         .arg(job.last - job.first + 1)
+                         .arg(numbered(job.first), QFileInfo(numbered(job.last)).fileName()));
 }
 
 void ExportMenu::exportMovie()
@@ -97,15 +125,16 @@ void ExportMenu::exportMovie()
     const double fps = QInputDialog::getDouble(window_, "Export movie", "Scenes a second:", 25, 0.1, 240, 1, &ok);
     if (!ok)
         return;
-    const QString path = QFileDialog::getSaveFileName(window_, "Export movie", "movie.mp4", "MP4 Movies (*.mp4)");
+    const QString path = askPath("Export movie", Proposed(job, "mp4"), "MP4 Movies (*.mp4)");
     if (path.isEmpty())
         return;
-    run("Drawing the scenes for the movie...", job, [&](const ExportProgress& progress) {
-        return ExportMovie(job, fps, path.toStdString(), progress);
-    });
+    if (run("Drawing the scenes for the movie...", job, [&](const ExportProgress& progress) {
+            return ExportMovie(job, fps, path.toStdString(), progress);
+        }))
+        emit written(QString("Movie written: \"%1\" (scenes %2-%3).").arg(path).arg(job.first).arg(job.last));
 }
 
-void ExportMenu::run(const QString& caption, const ExportJob& job,
+bool ExportMenu::run(const QString& caption, const ExportJob& job,
                      const std::function<std::string(const ExportProgress&)>& work)
 {
     QProgressDialog dialog(caption, "Cancel", 0, job.last - job.first + 1, window_);
@@ -119,6 +148,7 @@ void ExportMenu::run(const QString& caption, const ExportJob& job,
     dialog.reset();
     if (!error.empty() && error != "Stopped.")
         QMessageBox::warning(window_, "Export", QString::fromStdString(error));
+    return error.empty();
 }
 
 } // namespace rv::view

@@ -9,6 +9,20 @@
 
 namespace rv::view {
 
+namespace {
+
+// Qt's own warnings on a frame buffer it cannot make are dropped while one is
+// made: the failure is reported by error(), once and in the program's words.
+QtMessageHandler QtHandler = nullptr;
+
+void DropFramebufferWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (!text.startsWith("QOpenGLFramebufferObject") && QtHandler)
+        QtHandler(type, context, text);
+}
+
+} // namespace
+
 struct OffscreenRender::State {
     QOffscreenSurface surface;
     QOpenGLContext context;
@@ -41,7 +55,9 @@ OffscreenRender::OffscreenRender(int width, int height) : state_(std::make_uniqu
     }
     QOpenGLFramebufferObjectFormat fboFormat;
     fboFormat.setAttachment(QOpenGLFramebufferObject::Depth);
+    QtHandler = qInstallMessageHandler(DropFramebufferWarnings);
     s.fbo = std::make_unique<QOpenGLFramebufferObject>(width, height, fboFormat);
+    qInstallMessageHandler(QtHandler);
     if (!s.fbo->isValid()) {
         s.error = QString("no %1x%2 frame buffer could be made").arg(width).arg(height);
         s.fbo.reset();
@@ -70,15 +86,20 @@ void OffscreenRender::setDrawList(const rv::view::DrawList& list)
     state_->renderer.setDrawList(list);
 }
 
-QImage OffscreenRender::draw(const rv::view::Camera& camera, bool lightBackground)
+void OffscreenRender::paint(const Camera& camera, bool lightBackground, Quality quality)
 {
     State& s = *state_;
     s.context.makeCurrent(&s.surface);
     s.fbo->bind();
-    s.renderer.paint(camera, s.width, s.height, lightBackground);
+    s.renderer.paint(camera, s.width, s.height, lightBackground, quality);
     s.context.functions()->glFinish();
-    QImage image = s.fbo->toImage();
-    s.fbo->release();
+}
+
+QImage OffscreenRender::draw(const Camera& camera, bool lightBackground)
+{
+    paint(camera, lightBackground, Quality::Full);
+    QImage image = state_->fbo->toImage();
+    state_->fbo->release();
     return image;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Pictures without a window: an OpenGL 3.3 context on an off-screen surface
 // drawing into a frame buffer object.
+#include "viewer/SceneRenderer.h"
 #include "viewer/core/Camera.h"
 #include "viewer/core/DrawList.h"
 
@@ -22,6 +23,9 @@ public:
     // Hands a scene to the graphics card; draw() then pictures it from any camera.
     void setDrawList(const DrawList& list);
     QImage draw(const Camera& camera, bool lightBackground);
+    // Draws and waits until the picture is done, without reading it back
+    // (for measuring).
+    void paint(const Camera& camera, bool lightBackground, Quality quality);
 
 private:
     struct State;

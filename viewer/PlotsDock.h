@@ -2,8 +2,8 @@
 // Plots over the whole file against scene time: used bond records by kind,
 // and atoms per colour code. Counted in a background thread, scene by scene,
 // with progress and cancel; kept per file (path, length and change time) so
-// coming back to a file shows them at once. A click on a plot chooses the
-// scene nearest to that time.
+// coming back to a file shows them at once. A click anywhere in a plot
+// chooses the scene nearest to that time.
 #include "viewer/core/Palette.h"
 #include "viewer/core/SceneStats.h"
 
@@ -16,6 +16,7 @@
 class QChart;
 class QChartView;
 class QLabel;
+class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QThread;
@@ -53,8 +54,11 @@ private:
     std::unique_ptr<QThread, WaitForThread> worker_;  // after stop_: ends before it
     std::shared_ptr<const StatsSeries> shown_;
 
-    QChartView* bondsView_ = nullptr;
-    QChartView* atomsView_ = nullptr;
+    struct Plot {
+        QChartView* view = nullptr;
+        QListWidget* key = nullptr;  // the lines' colours and names
+    };
+    Plot bonds_, atoms_;
     QPushButton* computeButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
     QProgressBar* progress_ = nullptr;

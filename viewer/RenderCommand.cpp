@@ -47,20 +47,21 @@ int RunRender(const ViewerOptions& o)
     }
     ViewedTrajectory& trajectory = *live->trajectory();
     job.source = &trajectory;
-    const Region region = RegionOf(trajectory.header());
-    // With the images the picture frames all 27 boxes.
-    job.camera.fit(o.images ? Region{region.low - region.size(), region.high + region.size()} : region);
-    job.camera.viewAlong(o.view.value_or(ViewAxis::Iso));
-    job.camera.setOrthographic(o.orthographic);
     job.settings = {.atomScale = o.atomScale, .showBonds = o.showBonds, .showBox = o.showBox, .hiddenCodes = {},
                     .wrap = o.wrap, .images = o.images};
-    job.lightBackground = o.lightBackground;
-    job.width = o.width;
-    job.height = o.height;
     std::tie(job.first, job.last) = o.scenes ? *o.scenes : std::pair{o.scene.value_or(1), o.scene.value_or(1)};
     // A movie of no range given has every complete scene.
     if (IsMoviePath(o.renderPath) && !o.scenes && !o.scene)
         std::tie(job.first, job.last) = std::pair{1, std::max(trajectory.sceneCount(), 1)};
+    // The picture frames what the first scene drawn shows: the region, atoms
+    // left outside it, the images round it.
+    trajectory.show(job.first);
+    job.camera.fit(DrawnExtent(trajectory.drawList(job.palette, job.settings), RegionOf(trajectory.header())));
+    job.camera.viewAlong(o.view.value_or(ViewAxis::Iso));
+    job.camera.setOrthographic(o.orthographic);
+    job.lightBackground = o.lightBackground;
+    job.width = o.width;
+    job.height = o.height;
     std::string error;
     if (IsMoviePath(o.renderPath))
         error = ExportMovie(job, o.fps, o.renderPath, {});

@@ -7,14 +7,26 @@
 
 namespace rv::view {
 
+namespace {
+
+// How long the view stays still before the full picture is drawn.
+constexpr int RestMilliseconds = 250;
+
+} // namespace
+
 SceneView::SceneView(QWidget* parent) : QOpenGLWidget(parent)
 {
     QSurfaceFormat format;
     format.setVersion(3, 3);
     format.setProfile(QSurfaceFormat::CoreProfile);
-    format.setSamples(4);
     setFormat(format);
     setFocusPolicy(Qt::StrongFocus);
+    rest_.setSingleShot(true);
+    rest_.setInterval(RestMilliseconds);
+    connect(&rest_, &QTimer::timeout, this, [this] {
+        moving_ = false;
+        update();
+    });
 }
 
 SceneView::~SceneView()
@@ -30,12 +42,43 @@ void SceneView::setDrawList(rv::view::DrawList list)
     spheres_ = list.spheres;
     pending_ = std::move(list);
     hasPending_ = true;
+    updateMarks();
     update();
+}
+
+void SceneView::setPicked(std::int64_t first, std::int64_t second)
+{
+    picked_[0] = first;
+    picked_[1] = second;
+    updateMarks();
+    update();
+}
+
+void SceneView::updateMarks()
+{
+    marks_.clear();
+    for (int i = 0; i < 2; ++i) {
+        const std::int64_t atom = picked_[i];
+        if (atom < 0 || atom >= std::ssize(spheres_) || !(spheres_[std::size_t(atom)].radius > 0))
+            continue;
+        Sphere mark = spheres_[std::size_t(atom)];
+        mark.colour = i == 0 ? FirstPickColour : SecondPickColour;
+        mark.image = 0;
+        marks_.push_back(mark);
+    }
+    marksPending_ = true;
 }
 
 void SceneView::setLightBackground(bool on)
 {
     lightBackground_ = on;
+    update();
+}
+
+void SceneView::moved()
+{
+    moving_ = true;
+    rest_.start();
     update();
 }
 
@@ -57,8 +100,14 @@ void SceneView::paintGL()
         pending_ = {};
         hasPending_ = false;
     }
+    if (marksPending_) {
+        renderer_->setMarked(marks_);
+        marksPending_ = false;
+    }
     const qreal ratio = devicePixelRatioF();
-    renderer_->paint(camera_, int(width() * ratio), int(height() * ratio), lightBackground_);
+    const Quality quality = moving_ ? Quality::Moving : Quality::Full;
+    renderer_->paint(camera_, int(width() * ratio), int(height() * ratio), lightBackground_, quality);
+    emit drawn(quality);
 }
 
 std::int64_t SceneView::atomAt(QPointF pos) const
@@ -86,18 +135,18 @@ void SceneView::mouseMoveEvent(QMouseEvent* event)
     const bool pan = (event->buttons() & Qt::MiddleButton) ||
                      ((event->buttons() & Qt::LeftButton) && (event->modifiers() & Qt::ShiftModifier));
     if (pan)
-        camera_.pan(d.x(), d.y(), height());
+        camera_.pan(d.x(), d.y(), width(), height());
     else if (event->buttons() & Qt::LeftButton)
         camera_.orbit(d.x(), d.y());
     else
         return;
-    update();
+    moved();
 }
 
 void SceneView::wheelEvent(QWheelEvent* event)
 {
     camera_.zoom(event->angleDelta().y() / 120.0);
-    update();
+    moved();
 }
 
 } // namespace rv::view

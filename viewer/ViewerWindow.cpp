@@ -3,6 +3,7 @@
 #include "viewer/ExportMenu.h"
 #include "viewer/PlotsDock.h"
 #include "viewer/SceneView.h"
+#include "viewer/Swatch.h"
 #include "viewer/core/SceneGeometry.h"
 #include "viewer/core/SceneStats.h"
 
@@ -23,6 +24,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
@@ -36,15 +38,6 @@ namespace rv::view {
 namespace {
 
 const char* const Title = "QZ Viewer";
-
-QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
-
-QIcon Swatch(Rgb c)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(ToQColor(c));
-    return QIcon(pixmap);
-}
 
 bool IsQZPath(const QUrl& url)
 {
@@ -63,12 +56,13 @@ ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent)
         QMessageBox::critical(this, Title, "OpenGL 3.3 cannot draw here:\n" + reason);
     });
     legend_ = new QListWidget(this);
-    legend_->setMinimumWidth(330);
+    legend_->setWordWrap(true);
     auto* dock = new QDockWidget("Legend", this);
     dock->setObjectName("legend");
     dock->setWidget(legend_);
     addDockWidget(Qt::RightDockWidgetArea, dock);
     filter_ = new QListWidget(this);
+    filter_->setWordWrap(true);
     filter_->setToolTip("Untick a colour code to hide its atoms and the bonds to them");
     auto* filterDock = new QDockWidget("Colour Filter", this);
     filterDock->setObjectName("filter");
@@ -86,6 +80,14 @@ ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent)
     tabifyDockWidget(dock, plots_);
     dock->raise();
     connect(plots_, &PlotsDock::sceneChosen, this, &ViewerWindow::showScene);
+    details_ = new QPlainTextEdit(this);
+    details_->setReadOnly(true);
+    details_->setPlaceholderText("Click an atom to see what it is; Ctrl + click a second for the distance.");
+    auto* detailsDock = detailsDock_ = new QDockWidget("Picked Atoms", this);
+    detailsDock->setObjectName("picked");
+    detailsDock->setWidget(details_);
+    addDockWidget(Qt::RightDockWidgetArea, detailsDock);
+    tabifyDockWidget(filterDock, detailsDock);
     selectionLabel_ = new QLabel(this);
     selectionLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     statusBar()->addPermanentWidget(selectionLabel_, 1);
@@ -96,6 +98,7 @@ ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent)
     viewMenu_->addAction(dock->toggleViewAction());
     viewMenu_->addAction(filterDock->toggleViewAction());
     viewMenu_->addAction(plots_->toggleViewAction());
+    viewMenu_->addAction(detailsDock->toggleViewAction());
     connect(&playTimer_, &QTimer::timeout, this, &ViewerWindow::tick);
     connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &ViewerWindow::followFile);
     connect(&followTimer_, &QTimer::timeout, this, &ViewerWindow::followFile);
@@ -170,7 +173,7 @@ void ViewerWindow::buildMenus()
         palettePath_.clear();
         redraw();
     });
-    new ExportMenu(file, this, [this] {
+    auto* exportMenu = new ExportMenu(file, this, [this] {
         ExportJob job;
         if (!session_.trajectory())
             return job;
@@ -184,6 +187,7 @@ void ViewerWindow::buildMenus()
         job.first = job.last = std::max(session_.trajectory()->scene(), 1);
         return job;
     }, [this] { return session_.trajectory() ? session_.trajectory()->sceneCount() : 0; });
+    connect(exportMenu, &ExportMenu::written, this, [this](const QString& text) { statusBar()->showMessage(text); });
     file->addSeparator();
     file->addAction("&Quit", QKeySequence::Quit, this, &QWidget::close);
 
@@ -297,10 +301,6 @@ bool ViewerWindow::openFile(const QString& path, int scene)
 
 void ViewerWindow::applyOptions(const ViewerOptions& o)
 {
-    if (o.view) {
-        view_->camera().viewAlong(*o.view);
-        view_->cameraChanged();
-    }
     if (o.orthographic)
         orthoAction_->setChecked(true);
     if (o.lightBackground)
@@ -315,6 +315,12 @@ void ViewerWindow::applyOptions(const ViewerOptions& o)
         imagesAction_->setChecked(true);
     if (!o.palette.empty())
         loadPalette(QString::fromStdString(o.palette));
+    // Framed again: wrapping and images change what is drawn.
+    resetView();
+    if (o.view) {
+        view_->camera().viewAlong(*o.view);
+        view_->cameraChanged();
+    }
 }
 
 void ViewerWindow::showScene(int k)
@@ -402,6 +408,8 @@ void ViewerWindow::pick(QPointF pos, bool extend)
 {
     session_.pick(view_->atomAt(pos), extend);
     updateSelection();
+    if (session_.selection().first >= 0)
+        detailsDock_->raise();
 }
 
 void ViewerWindow::updateSelection()
@@ -409,6 +417,8 @@ void ViewerWindow::updateSelection()
     const QString text = QString::fromStdString(session_.selectionText());
     selectionLabel_->setText(text);
     selectionLabel_->setToolTip(session_.selection().first >= 0 ? text : QString());
+    details_->setPlainText(QString::fromStdString(session_.selectionDetails()));
+    view_->setPicked(session_.selection().first, session_.selection().second);
 }
 
 void ViewerWindow::updateFilter()
@@ -417,7 +427,10 @@ void ViewerWindow::updateFilter()
     filter_->clear();
     for (const CodeCount& c : CodesPresent(StatsOf(session_.trajectory()->atoms(), session_.trajectory()->bonds()))) {
         auto* item = new QListWidgetItem(Swatch(palette_.atom(c.code)),
-                                         QString("%1 (%2)").arg(QString::fromStdString(AtomCodeMeaning(c.code))).arg(c.count));
+                                         QString("%1, %2 atom%3")
+                                             .arg(QString::fromStdString(AtomCodeMeaning(c.code)))
+                                             .arg(c.count)
+                                             .arg(c.count == 1 ? "" : "s"));
         item->setData(Qt::UserRole, int(c.code));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(settings_.hiddenCodes[c.code] ? Qt::Unchecked : Qt::Checked);
@@ -436,6 +449,8 @@ void ViewerWindow::redraw()
         return;
     }
     view_->setDrawList(session_.trajectory()->drawList(palette_, settings_));
+    if (playTimer_.isActive())
+        view_->moved();
     plots_->setPalette(palette_);
     updateLegend();
     updateFilter();
@@ -475,8 +490,9 @@ void ViewerWindow::setPlaying(bool on)
 
 void ViewerWindow::resetView()
 {
-    if (session_.trajectory())
-        view_->camera().fit(RegionOf(session_.trajectory()->header()));
+    // Frames what is drawn: atoms left outside the region too.
+    if (const ViewedTrajectory* shown = session_.trajectory())
+        view_->camera().fit(DrawnExtent(shown->drawList(palette_, settings_), RegionOf(shown->header())));
     view_->camera().viewAlong(ViewAxis::Iso);
     view_->cameraChanged();
 }
@@ -522,7 +538,7 @@ void ViewerWindow::restoreSettings()
     QSettings s;
     if (!restoreGeometry(s.value("geometry").toByteArray()))
         resize(1100, 760);
-    restoreState(s.value("windowState").toByteArray());
+    narrowDocks_ = !restoreState(s.value("windowState").toByteArray());
     settings_.atomScale = s.value("atomScale", 0.5).toDouble();
     bondsAction_->setChecked(s.value("showBonds", true).toBool());
     boxAction_->setChecked(s.value("showBox", true).toBool());
@@ -553,6 +569,20 @@ void ViewerWindow::saveSettings() const
     s.setValue("speed", speedBox_->value());
     s.setValue("loop", loopBox_->isChecked());
     s.setValue("palette", palettePath_);
+}
+
+void ViewerWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Without a kept layout, the docks' column starts narrow: the scene is
+    // what the window is for.
+    if (narrowDocks_) {
+        narrowDocks_ = false;
+        resizeDocks({findChild<QDockWidget*>("filter")}, {width() / 4}, Qt::Horizontal);
+        // The first of each tabbed pair in front.
+        for (const char* name : {"legend", "filter"})
+            findChild<QDockWidget*>(name)->raise();
+    }
 }
 
 void ViewerWindow::closeEvent(QCloseEvent* event)

@@ -1,7 +1,7 @@
 #pragma once
 // The viewer's main window: the scene view, a scene bar (slider, spin box,
 // play / pause, speed, loop, time), a legend, a colour filter, the picked
-// atoms in the status bar, menus with the shortcuts, the recent files, drops
+// atoms in the status bar and described whole in a side panel, menus with the shortcuts, the recent files, drops
 // of .qz files, a file still being written followed; size and settings kept
 // in QSettings.
 #include "viewer/core/DrawList.h"
@@ -17,9 +17,11 @@
 
 class QAction;
 class QCheckBox;
+class QDockWidget;
 class QDoubleSpinBox;
 class QLabel;
 class QListWidget;
+class QPlainTextEdit;
 class QMenu;
 class QSlider;
 class QSpinBox;
@@ -42,6 +44,7 @@ public:
     void applyOptions(const ViewerOptions& options);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -84,6 +87,8 @@ private:
     QListWidget* filter_ = nullptr;
     PlotsDock* plots_ = nullptr;
     QLabel* selectionLabel_ = nullptr;
+    QPlainTextEdit* details_ = nullptr;
+    QDockWidget* detailsDock_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     QMenu* viewMenu_ = nullptr;
     QAction* playAction_ = nullptr;
@@ -99,6 +104,7 @@ private:
     // looked at every second besides (network disks tell nothing).
     QFileSystemWatcher watcher_;
     QTimer followTimer_;
+    bool narrowDocks_ = false;  // on the first show
 };
 
 } // namespace rv::view

@@ -1,4 +1,5 @@
 #include "tests/support/TempFiles.h"
+#include "viewer/core/ExportName.h"
 #include "viewer/core/Movie.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,14 @@ TEST(Movie, OnlyMp4PathsAreMovies)
     EXPECT_TRUE(IsMoviePath("MOVIE.MP4"));
     EXPECT_FALSE(IsMoviePath("movie.png"));
     EXPECT_FALSE(IsMoviePath("mp4"));
+}
+
+TEST(ExportName, FromTheFileAndTheScenes)
+{
+    EXPECT_EQ(ProposedExportName("/data/runs/lj-melt.qz", 20, 20, "png"), "lj-melt_scene0020.png");
+    EXPECT_EQ(ProposedExportName("lj-melt.qz", 1, 200, "mp4"), "lj-melt_scenes0001-0200.mp4");
+    EXPECT_EQ(ProposedExportName("/data/a.b.qz", 3, 9, "png", true), "a.b.png");
+    EXPECT_EQ(ProposedExportName("", 1, 1, "png"), "scene_scene0001.png");
 }
 
 } // namespace

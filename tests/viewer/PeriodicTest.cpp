@@ -44,11 +44,12 @@ TEST(Periodic, WrappedAtomsKeepTheirBondsAsHalfBondsAtTheWall)
     EXPECT_FLOAT_EQ(list.spheres[1].x, 0.5f);
     // Two half-bonds: 9.5 -> 10 and 0.5 -> 0.
     ASSERT_EQ(list.segments.size(), 2u * DrawList::SegmentFloats);
-    EXPECT_FLOAT_EQ(list.segments[3], 10.0f);
-    EXPECT_FLOAT_EQ(list.segments[DrawList::SegmentFloats + 3], 0.0f);
+    // The second end's x follows the first end's x y z r g b.
+    EXPECT_FLOAT_EQ(list.segments[6], 10.0f);
+    EXPECT_FLOAT_EQ(list.segments[DrawList::SegmentFloats + 6], 0.0f);
 }
 
-TEST(Periodic, ImagesFollowTheAtomsShiftedAndDimmed)
+TEST(Periodic, ImagesFollowTheAtomsShiftedAndMarked)
 {
     const TQZHeader h = FlatBox();
     const std::vector<TAtomRecord> atoms = {{15, 100, 200, 0}, {12, 300, 400, 0}};
@@ -58,6 +59,7 @@ TEST(Periodic, ImagesFollowTheAtomsShiftedAndDimmed)
     // z is not periodic: 3 x 3 copies.
     ASSERT_EQ(list.spheres.size(), 9u * atoms.size());
     EXPECT_EQ(list.spheres[0].colour, Palette().atom(15));
+    EXPECT_EQ(list.spheres[0].image, 0);
     int shifted = 0;
     for (std::size_t i = atoms.size(); i < list.spheres.size(); ++i) {
         const Sphere& s = list.spheres[i];
@@ -65,10 +67,36 @@ TEST(Periodic, ImagesFollowTheAtomsShiftedAndDimmed)
         const float dx = s.x - atom.x, dy = s.y - atom.y;
         EXPECT_TRUE((dx == 0 || dx == 10 || dx == -10) && (dy == 0 || dy == 10 || dy == -10) && (dx != 0 || dy != 0));
         EXPECT_EQ(s.z, atom.z);
-        EXPECT_LT(s.colour.r + s.colour.g + s.colour.b, atom.colour.r + atom.colour.g + atom.colour.b);
+        EXPECT_EQ(s.colour, atom.colour);
+        EXPECT_EQ(s.image, 1);
         ++shifted;
     }
     EXPECT_EQ(shifted, 16);
+}
+
+// The default view frames what is drawn: an atom left outside the region,
+// the images around it; hidden atoms do not count.
+TEST(Periodic, DrawnExtentHoldsTheRegionAndEveryDrawnSphere)
+{
+    const TQZHeader h = FlatBox();
+    const Region region = RegionOf(h);
+    const std::vector<TAtomRecord> atoms = {{15, 1500, 200, 0}, {12, 300, -400, 0}};
+    DrawSettings settings;
+    const Region unwrapped = DrawnExtent(BuildDrawList(h, std::vector<double>{1}, atoms, {}, Palette(), settings), region);
+    EXPECT_DOUBLE_EQ(unwrapped.high.x, 15.5);
+    EXPECT_DOUBLE_EQ(unwrapped.low.y, -4.5);
+    EXPECT_DOUBLE_EQ(unwrapped.low.x, 0);
+    EXPECT_DOUBLE_EQ(unwrapped.high.z, 0.5);
+    settings.wrap = true;
+    const Region wrapped = DrawnExtent(BuildDrawList(h, std::vector<double>{1}, atoms, {}, Palette(), settings), region);
+    EXPECT_DOUBLE_EQ(wrapped.high.x, 10);
+    settings.images = true;
+    const Region images = DrawnExtent(BuildDrawList(h, std::vector<double>{1}, atoms, {}, Palette(), settings), region);
+    EXPECT_LT(images.low.x, -4);
+    EXPECT_GT(images.high.y, 15);
+    settings = {};
+    settings.hiddenCodes.set(15);
+    EXPECT_DOUBLE_EQ(DrawnExtent(BuildDrawList(h, std::vector<double>{1}, atoms, {}, Palette(), settings), region).high.x, 10);
 }
 
 } // namespace

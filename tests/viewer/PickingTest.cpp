@@ -45,18 +45,21 @@ TEST(Picking, PixelOfEachCentreUnderTheCameraPicksThatSphere)
     std::vector<Sphere> spheres(40);
     for (Sphere& s : spheres)
         s = {coordinate(random), coordinate(random), coordinate(random), 0.05f, {}};
-    for (bool ortho : {false, true}) {
-        Camera camera = AlongZ(ortho);
-        camera.orbit(37, -21);
-        camera.pan(15, 8, Height);
-        camera.zoom(1.5);
-        const Mat4 m = Multiply(camera.projection(double(Width) / Height), camera.view());
-        for (std::size_t i = 0; i < spheres.size(); ++i) {
-            const Vec3 ndc = Transform(m, {spheres[i].x, spheres[i].y, spheres[i].z});
-            if (std::abs(ndc.x) > 1 || std::abs(ndc.y) > 1)
-                continue;
-            const double px = (ndc.x + 1) / 2 * Width, py = (1 - ndc.y) / 2 * Height;
-            EXPECT_EQ(PickSphere(PickRay(camera, px, py, Width, Height), spheres), std::int64_t(i)) << ortho;
+    // A wide view and a tall one (the field of view then spans the width).
+    for (const auto& [width, height] : {std::pair{Width, Height}, std::pair{300, 700}}) {
+        for (bool ortho : {false, true}) {
+            Camera camera = AlongZ(ortho);
+            camera.orbit(37, -21);
+            camera.pan(15, 8, width, height);
+            camera.zoom(1.5);
+            const Mat4 m = Multiply(camera.projection(double(width) / height), camera.view());
+            for (std::size_t i = 0; i < spheres.size(); ++i) {
+                const Vec3 ndc = Transform(m, {spheres[i].x, spheres[i].y, spheres[i].z});
+                if (std::abs(ndc.x) > 1 || std::abs(ndc.y) > 1)
+                    continue;
+                const double px = (ndc.x + 1) / 2 * width, py = (1 - ndc.y) / 2 * height;
+                EXPECT_EQ(PickSphere(PickRay(camera, px, py, width, height), spheres), std::int64_t(i)) << ortho;
+            }
         }
     }
 }
@@ -107,12 +110,12 @@ struct TwoMolecules : testing::Test {
 TEST_F(TwoMolecules, DescriptionNamesMoleculeColourPlaceAndBonds)
 {
     EXPECT_EQ(DescribeAtom(h, atoms, bonds, 1),
-              "Atom 2, molecule 1: colour 14 yellow: first group, 1 bond; at (1.50, 2.00, -0.25); "
+              "Atom 2, molecule 1: colour 14 yellow: 1 bond (first group) / colour 14 (second group); at (1.50, 2.00, -0.25); "
               "bonds of molecule 1: 1-2 1-1 bond (t 0), 2-3 1-2 bond (t 2)");
     EXPECT_EQ(DescribeAtom(h, atoms, bonds, 5),
               "Atom 6, molecule 2: colour 12 light red; at (1.00, 9.00, 9.00); bonds of molecule 2: 4-5 2-2 bond (t 0)");
     EXPECT_EQ(DescribeAtom(h, atoms, bonds, 0, 1),
-              "Atom 1, molecule 1: colour 15 white: first group, 0 bonds; at (1.00, 1.00, 1.00); "
+              "Atom 1, molecule 1: colour 15 white: 0 bonds (first group) / colour 15 (second group); at (1.00, 1.00, 1.00); "
               "bonds of molecule 1: 1-2 1-1 bond (t 0) and 1 more");
     bonds[3].Color = UnusedBondColor;
     EXPECT_EQ(DescribeAtom(h, atoms, bonds, 3),
@@ -126,7 +129,7 @@ TEST_F(TwoMolecules, SingleAtomsAreTheirOwnMolecules)
     h.NMol = 6;
     EXPECT_EQ(MoleculeOf(h, 4), 5);
     EXPECT_EQ(DescribeAtom(h, atoms, bonds, 2),
-              "Atom 3, molecule 3: colour 10 light green: first group, 2 bonds; at (3.00, 3.00, 3.00); "
+              "Atom 3, molecule 3: colour 10 light green: 2 bonds (first group) / colour 10 (second group); at (3.00, 3.00, 3.00); "
               "bonds of molecule 3: 2-3 1-2 bond (t 2)");
 }
 

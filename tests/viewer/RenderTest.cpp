@@ -103,14 +103,34 @@ int ConsoleCode(QColor c)
     return best;
 }
 
-std::int64_t PixelsOfCode(const QImage& image, int code)
+// Pixels an atom covers, its outline included.
+std::int64_t PixelsDrawn(const QImage& image)
 {
     std::int64_t n = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y) != Background(image) && ConsoleCode(image.pixelColor(x, y)) == code)
+            if (image.pixelColor(x, y) != Background(image))
                 ++n;
     return n;
+}
+
+int Lightness(QColor c) { return c.lightness(); }
+
+// How wide the picture of an atom at the middle shows against the background:
+// the columns of the middle row whose lightness differs from it by more than
+// `contrast`, first to last.
+int VisibleWidth(const QImage& image, int contrast)
+{
+    const int y = image.height() / 2;
+    int first = -1, last = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        if (std::abs(Lightness(image.pixelColor(x, y)) - Lightness(Background(image))) > contrast) {
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    }
+    return first < 0 ? 0 : last - first + 1;
 }
 
 TEST_F(Render, OneAtomAtTheCentreIsLightRedOnTheBackground)
@@ -129,11 +149,69 @@ TEST_F(Render, AtomOfSizeTwoCoversFourTimesThePixelsOfSizeOne)
 {
     for (const char* projection : {"", "--ortho"}) {
         write({{12, 5, 5, 5}}, {1.0});
-        const std::int64_t one = PixelsOfCode(render(std::string("--view z --size 300x300 ") + projection), 12);
+        const std::int64_t one = PixelsDrawn(render(std::string("--view z --no-box --size 300x300 ") + projection));
         write({{12, 5, 5, 5}}, {2.0});
-        const std::int64_t two = PixelsOfCode(render(std::string("--view z --size 300x300 ") + projection), 12);
+        const std::int64_t two = PixelsDrawn(render(std::string("--view z --no-box --size 300x300 ") + projection));
         ASSERT_GT(one, 100) << projection;
         EXPECT_NEAR(double(two) / double(one), 4.0, 0.4) << projection;
+    }
+}
+
+// An atom the file keeps outside the region (not wrapped) is in the
+// default picture, in either projection.
+TEST_F(Render, DefaultViewFramesAnAtomOutsideTheRegion)
+{
+    write({{12, 15, 5, 5}}, {1.0});
+    for (const char* projection : {"", "--ortho"}) {
+        const QImage image = render(std::string("--view z --size 200x200 ") + projection);
+        std::int64_t red = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                red += image.pixelColor(x, y) != Background(image) && ConsoleCode(image.pixelColor(x, y)) == 12;
+        EXPECT_GT(red, 20) << projection;
+    }
+}
+
+// Along z the front layer of images lies exactly over the atom: the atom
+// shows in its full colour on either background, and an image beside it,
+// where no atom is, faded towards the background.
+TEST_F(Render, AtomsAreDrawnOverTheirPeriodicImagesOnBothBackgrounds)
+{
+    write({{12, 5, 5, 5}}, {1.0});
+    for (const char* background : {"", "--light"}) {
+        // The images are framed: -7..17 along x and y, 6.84 pixels a unit, so
+        // the image at x = 15 is 68 pixels right of the atom.
+        const QImage image = render(std::string("--view z --ortho --images --scale 2 --size 300x300 ") + background);
+        const QColor atom = image.pixelColor(150, 150), image_ = image.pixelColor(218, 150);
+        EXPECT_EQ(ConsoleCode(atom), 12) << background << atom.name().toStdString();
+        EXPECT_GT(atom.red(), 200) << background << atom.name().toStdString();
+        EXPECT_NE(image_, Background(image)) << background;
+        // Faded: between the atom and the background.
+        EXPECT_LT(std::abs(image_.lightness() - Background(image).lightness()),
+                  std::abs(atom.lightness() - Background(image).lightness()) + 1)
+            << background << image_.name().toStdString();
+        EXPECT_GT(std::abs(image_.red() - atom.red()) + std::abs(image_.green() - atom.green()) +
+                      std::abs(image_.blue() - atom.blue()),
+                  80)
+            << background << image_.name().toStdString();
+    }
+}
+
+// A black atom on the dark background and a white one on the light
+// background show their whole outline, as wide as a light red atom shows.
+TEST_F(Render, EveryAtomShowsItsWholeOutlineOnEitherBackground)
+{
+    write({{12, 5, 5, 5}}, {1.0});
+    const int reference = VisibleWidth(render("--view z --scale 2 --size 200x200"), 40);
+    ASSERT_GT(reference, 30);
+    const struct {
+        std::uint8_t code;
+        const char* background;
+    } cases[] = {{0, ""}, {15, "--light"}, {8, ""}, {14, "--light"}};
+    for (const auto& c : cases) {
+        write({{c.code, 5, 5, 5}}, {1.0});
+        const int width = VisibleWidth(render(std::string("--view z --scale 2 --size 200x200 ") + c.background), 40);
+        EXPECT_NEAR(width, reference, 3) << int(c.code) << c.background;
     }
 }
 
@@ -187,6 +265,21 @@ TEST_F(Render, ExitStatuses)
     };
     for (const auto& c : cases)
         EXPECT_EQ(run(c.arguments), c.status) << c.arguments;
+}
+
+// A picture too large for the graphics card is refused in the program's own
+// words, without Qt's warnings before them.
+TEST_F(Render, PictureTooLargeIsRefusedInOneMessage)
+{
+    write({{12, 5, 5, 5}}, {1.0});
+    const std::string command = std::string(QZVIEW) + " " + qz + " --render " + png + " --size 20000x20000 2>" +
+                                dir.file("err.txt");
+    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 1);
+    const std::string err = test::ReadText(dir.file("err.txt"));
+    EXPECT_NE(err.find("qzview: cannot draw off screen: no 20000x20000 frame buffer could be made"), std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("QOpenGLFramebufferObject"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(png));
 }
 
 // A stand-in for ffmpeg that keeps its arguments and the pictures it was given.

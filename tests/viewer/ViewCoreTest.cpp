@@ -22,8 +22,8 @@ TEST(Palette, ConsoleColoursAndBondCountColours)
     EXPECT_EQ(p.atom(12), (Rgb{255, 85, 85}));
     EXPECT_EQ(p.atom(14), (Rgb{255, 255, 85}));
     EXPECT_EQ(p.atom(15), (Rgb{255, 255, 255}));
-    EXPECT_EQ(AtomCodeMeaning(15), "15 white: first group, 0 bonds");
-    EXPECT_EQ(AtomCodeMeaning(1), "1 blue: first group, 4+ bonds");
+    EXPECT_EQ(AtomCodeMeaning(15), "15 white: 0 bonds (first group) / colour 15 (second group)");
+    EXPECT_EQ(AtomCodeMeaning(1), "1 blue: 4+ bonds (first group) / colour 1 (second group)");
     EXPECT_EQ(AtomCodeMeaning(12), "12 light red");
 }
 
@@ -95,9 +95,9 @@ TEST(Legend, ListsTheCodesOfTheSceneWithCountsThenTheBondKinds)
     const Palette p;
     const auto legend = LegendFor(atoms, bonds, p);
     ASSERT_EQ(legend.size(), 4u);
-    EXPECT_EQ(legend[0].text, "14 yellow: first group, 1 bond (2)");
+    EXPECT_EQ(legend[0].text, "14 yellow: 1 bond (first group) / colour 14 (second group), 2 atoms");
     EXPECT_EQ(legend[0].colour, p.atom(14));
-    EXPECT_EQ(legend[1].text, "code 200 (mask value) (1)");
+    EXPECT_EQ(legend[1].text, "code 200 (mask value), 1 atom");
     EXPECT_EQ(legend[2].text, "1-1 bonds (2), darker when longer");
     EXPECT_EQ(legend[2].colour, p.bond(128));
     EXPECT_EQ(legend[3].text, "2-2 bonds (1), darker when longer");
@@ -144,24 +144,27 @@ Vec3 Ndc(const Camera& c, Vec3 p, double aspect = 1)
     return Transform(Multiply(c.projection(aspect), c.view()), p);
 }
 
-TEST(Camera, FittedRegionIsInSightAlongEveryAxisInBothProjections)
+// In a wide view, a square one and a tall narrow one (a dock took the width).
+TEST(Camera, FittedRegionIsInSightAlongEveryAxisInBothProjectionsAtAnyAspect)
 {
     const Region box{{-5, 0, 2}, {5, 20, 4}};
-    for (bool ortho : {false, true}) {
-        for (ViewAxis axis : {ViewAxis::X, ViewAxis::Y, ViewAxis::Z, ViewAxis::Iso}) {
-            Camera c;
-            c.setOrthographic(ortho);
-            c.fit(box);
-            c.viewAlong(axis);
-            const Vec3 centre = Ndc(c, box.centre());
-            EXPECT_NEAR(centre.x, 0, 1e-5);
-            EXPECT_NEAR(centre.y, 0, 1e-5);
-            for (int corner = 0; corner < 8; ++corner) {
-                const Vec3 p{corner & 1 ? 5.0 : -5.0, corner & 2 ? 20.0 : 0.0, corner & 4 ? 4.0 : 2.0};
-                const Vec3 n = Ndc(c, p);
-                EXPECT_LE(std::abs(n.x), 1.0) << corner;
-                EXPECT_LE(std::abs(n.y), 1.0) << corner;
-                EXPECT_LE(std::abs(n.z), 1.0) << corner;
+    for (double aspect : {1.6, 1.0, 0.35}) {
+        for (bool ortho : {false, true}) {
+            for (ViewAxis axis : {ViewAxis::X, ViewAxis::Y, ViewAxis::Z, ViewAxis::Iso}) {
+                Camera c;
+                c.setOrthographic(ortho);
+                c.fit(box);
+                c.viewAlong(axis);
+                const Vec3 centre = Ndc(c, box.centre(), aspect);
+                EXPECT_NEAR(centre.x, 0, 1e-5);
+                EXPECT_NEAR(centre.y, 0, 1e-5);
+                for (int corner = 0; corner < 8; ++corner) {
+                    const Vec3 p{corner & 1 ? 5.0 : -5.0, corner & 2 ? 20.0 : 0.0, corner & 4 ? 4.0 : 2.0};
+                    const Vec3 n = Ndc(c, p, aspect);
+                    EXPECT_LE(std::abs(n.x), 1.0) << corner << " aspect " << aspect;
+                    EXPECT_LE(std::abs(n.y), 1.0) << corner << " aspect " << aspect;
+                    EXPECT_LE(std::abs(n.z), 1.0) << corner << " aspect " << aspect;
+                }
             }
         }
     }
@@ -198,7 +201,7 @@ TEST(Camera, OrbitKeepsTheTargetAndDistancePanFollowsThePointerZoomComesCloser)
     c.viewAlong(ViewAxis::Z);
     c.setOrthographic(true);
     const Vec3 before = Ndc(c, target);
-    c.pan(100, 0, 400);
+    c.pan(100, 0, 400, 400);
     EXPECT_NEAR(Ndc(c, target).x - before.x, 0.5, 1e-6);
 
     c.zoom(3);

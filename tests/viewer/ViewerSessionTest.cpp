@@ -99,6 +99,12 @@ TEST_F(ViewerSessionOnFile, PickOnTheSceneShownAndClearWhenTheFileIsReplaced)
     session.pick(2, true);
     EXPECT_EQ(session.selection(), (Selection{7, 2}));
     EXPECT_NE(session.selectionText().find("Atom 8"), std::string::npos) << session.selectionText();
+    // The side panel describes both atoms whole, after their distance.
+    const std::string details = session.selectionDetails();
+    EXPECT_EQ(details.find("Atoms 8 and 3: distance"), 0u) << details;
+    EXPECT_NE(details.find("\n\nAtom 8, molecule 3:"), std::string::npos) << details;
+    EXPECT_NE(details.find("\n\nAtom 3, molecule 1:"), std::string::npos) << details;
+    EXPECT_EQ(details.find(" more"), std::string::npos) << details;
 
     // Another run puts another file there: its atoms are others.
     test::MakeQZFile(dir.file("new.qz"), QZWidth::QZ32, test::MakeHeader(2, 10, 4, 3));

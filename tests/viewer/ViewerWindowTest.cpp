@@ -5,16 +5,66 @@
 #include "qzformat/QZWriter.h"
 #include "tests/support/QZFixtures.h"
 #include "tests/support/TempFiles.h"
+#include "qzformat/SceneTime.h"
+#include "viewer/PlotsDock.h"
 #include "viewer/SceneView.h"
 #include "viewer/ViewerWindow.h"
 
 #include <QAction>
+#include <QChart>
+#include <QChartView>
+#include <QImage>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QLabel>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTest>
+
+namespace {
+
+// Three scenes of two atoms: a large one at the middle of the region, a
+// small one off its diagonals.
+void WriteTwoAtoms(const std::string& path)
+{
+    rv::TQZHeader h = rv::test::MakeHeader(0, 2, 0, 3);
+    h.Vlx1 = h.Vly1 = h.Vlz1 = 0;
+    h.Vlx2 = h.Vly2 = h.Vlz2 = 10;
+    rv::QZWriter writer(path, rv::QZWidth::QZ32);
+    writer.writeHeader(h);
+    writer.writeSizes(std::vector<double>{3.0, 1.0});
+    for (int k = 1; k <= 3; ++k)
+        writer.writeScene(std::vector<rv::TAtomRecord>{{12, 500, 500, 500}, {13, 200, 800, 500}}, {});
+    writer.finish();
+}
+
+// Waits until the view has drawn its full picture: it rests.
+bool WaitForRest(rv::view::SceneView* view)
+{
+    QSignalSpy drawn(view, &rv::view::SceneView::drawn);
+    return QTest::qWaitFor(
+        [&] {
+            for (const QList<QVariant>& d : drawn)
+                if (d.first().value<rv::view::Quality>() == rv::view::Quality::Full)
+                    return true;
+            return false;
+        },
+        10000);
+}
+
+// Pixels that differ between two pictures of the same size.
+int Differing(const QImage& a, const QImage& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+} // namespace
 
 class ViewerWindowTest : public QObject {
     Q_OBJECT
@@ -27,19 +77,9 @@ private slots:
 
     void openStepPickShowImagesAndClose()
     {
-        // Three scenes of two atoms: a large one at the middle of the
-        // region, a small one off its diagonals.
         rv::test::TempDir dir;
         const std::string path = dir.file("two.qz");
-        rv::TQZHeader h = rv::test::MakeHeader(0, 2, 0, 3);
-        h.Vlx1 = h.Vly1 = h.Vlz1 = 0;
-        h.Vlx2 = h.Vly2 = h.Vlz2 = 10;
-        rv::QZWriter writer(path, rv::QZWidth::QZ32);
-        writer.writeHeader(h);
-        writer.writeSizes(std::vector<double>{3.0, 1.0});
-        for (int k = 1; k <= 3; ++k)
-            writer.writeScene(std::vector<rv::TAtomRecord>{{12, 500, 500, 500}, {13, 200, 800, 500}}, {});
-        writer.finish();
+        WriteTwoAtoms(path);
 
         rv::view::ViewerWindow window;
         window.resize(900, 700);
@@ -81,6 +121,65 @@ private slots:
         QVERIFY2(selection->text().startsWith("Atom 1,"), qPrintable(selection->text()));
 
         QVERIFY(window.close());
+    }
+
+    // The picked atom gets a halo round it in the full picture, and keeps it
+    // in the next scene.
+    void pickedAtomIsMarkedThroughTheScenes()
+    {
+        rv::test::TempDir dir;
+        const std::string path = dir.file("two.qz");
+        WriteTwoAtoms(path);
+        rv::view::ViewerWindow window;
+        window.resize(900, 700);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(window.openFile(QString::fromStdString(path)));
+        auto* view = window.findChild<rv::view::SceneView*>();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Z);
+        QVERIFY(WaitForRest(view));
+        const QImage unpicked = view->grabFramebuffer();
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(view->width() / 2, view->height() / 2));
+        const QImage picked = view->grabFramebuffer();
+        QVERIFY2(Differing(unpicked, picked) > 200, qPrintable(QString::number(Differing(unpicked, picked))));
+        // The halo is round the atom: the middle of the atom is as it was.
+        const QPoint middle(picked.width() / 2, picked.height() / 2);
+        QCOMPARE(picked.pixel(middle), unpicked.pixel(middle));
+        QTest::keyClick(view, Qt::Key_Right);
+        QCOMPARE(window.findChild<QSpinBox*>()->value(), 2);
+        QVERIFY(Differing(unpicked, view->grabFramebuffer()) > 200);
+        QVERIFY(window.close());
+    }
+
+    // A click anywhere in the plot area, far from every line, goes to the
+    // scene whose time is nearest the click's.
+    void plotClickGoesToTheNearestScene()
+    {
+        rv::test::TempDir dir;
+        const std::string path = dir.file("run.qz");
+        const rv::TQZHeader h = rv::test::MakeHeader(3, 40, 20, 9);
+        rv::test::MakeQZFile(path, rv::QZWidth::QZ32, h);
+        rv::view::PlotsDock plots;
+        plots.resize(300, 500);
+        plots.show();
+        plots.setFile(QString::fromStdString(path));
+        for (QPushButton* button : plots.findChildren<QPushButton*>())
+            if (button->text() == "Count All Scenes")
+                button->click();
+        auto* status = plots.findChildren<QLabel*>().first();
+        QTRY_VERIFY_WITH_TIMEOUT(status->text().contains("counted"), 10000);
+        auto* chartView = plots.findChildren<QChartView*>().first();
+        QChart* chart = chartView->chart();
+        // Just above the bottom of the plot, at the time of scene 4 and a bit.
+        const double t = rv::SceneTime(h, 4) + 0.3 * h.Dt;
+        const QPointF onLine = chart->mapToPosition(QPointF(t, 0));
+        const QPointF at(onLine.x(), chart->plotArea().bottom() - 2);
+        QSignalSpy chosen(&plots, &rv::view::PlotsDock::sceneChosen);
+        QTest::mouseClick(chartView->viewport(), Qt::LeftButton, Qt::NoModifier, chartView->mapFromScene(at));
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(chosen.first().first().toInt(), 4);
     }
 
     // A run writing the name the window was given: its scenes appear as they

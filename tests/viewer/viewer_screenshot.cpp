@@ -1,7 +1,7 @@
 // Takes a picture of the viewer's window on a QZ file, for the README:
 // viewer_screenshot FILE.qz SCENE OUT.png [--pick | --plots]. With --pick, a
 // click at the middle of the view picks the atom there first; with --plots,
-// the plots are shown and counted. Run under xvfb-run.
+// the plots are counted and the atoms per colour shown. Run under xvfb-run.
 #include "viewer/PlotsDock.h"
 #include "viewer/SceneView.h"
 #include "viewer/ViewerWindow.h"
@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -37,6 +39,7 @@ int main(int argc, char** argv)
         return 2;
     QStandardPaths::setTestModeEnabled(true);  // leaves the user's settings alone
     QApplication app(argc, argv);
+    QSettings().clear();  // as on a first start, whatever the tests kept
     rv::view::ViewerWindow window;
     window.resize(1100, 720);
     window.show();
@@ -45,6 +48,7 @@ int main(int argc, char** argv)
     if (option == "--plots") {
         auto* plots = window.findChild<rv::view::PlotsDock*>();
         plots->raise();
+        plots->findChild<QTabWidget*>()->setCurrentIndex(1);  // atoms per colour
         for (QPushButton* button : plots->findChildren<QPushButton*>())
             if (button->text() == "Count All Scenes")
                 button->click();

@@ -15,9 +15,10 @@ namespace rv::view {
 // one when MolType is 0.
 std::int64_t MoleculeOf(const TQZHeader& h, std::int64_t index);
 
-// "Atom 8, molecule 3: colour 14 yellow: first group, 1 bond; at (1.50, 2.00,
-// -0.25); bonds of molecule 3: 7-8 1-1 bond (t 0), ..." At most
-// `maxBonds` bonds are listed, then how many more there are.
+// "Atom 8, molecule 3: colour 14 yellow: 1 bond (first group) / colour 14
+// (second group); at (1.50, 2.00, -0.25); bonds of molecule 3: 7-8 1-1 bond
+// (t 0), ..." At most `maxBonds` bonds are listed, then how many more there
+// are.
 std::string DescribeAtom(const TQZHeader& h, std::span<const TAtomRecord> atoms, std::span<const TBondRecord> bonds,
                          std::int64_t index, int maxBonds = 8);
 

@@ -54,9 +54,10 @@ void Camera::orbit(double dx, double dy)
     up_ = Cross(back_, right_);
 }
 
-void Camera::pan(double dx, double dy, int viewportHeight)
+void Camera::pan(double dx, double dy, int viewportWidth, int viewportHeight)
 {
-    const double perPixel = 2 * halfHeight() / std::max(viewportHeight, 1);
+    const int height = std::max(viewportHeight, 1);
+    const double perPixel = 2 * halfHeight(double(std::max(viewportWidth, 1)) / height) / height;
     target_ = target_ - right_ * (dx * perPixel) + up_ * (dy * perPixel);
 }
 
@@ -65,9 +66,9 @@ void Camera::zoom(double steps)
     distance_ *= std::pow(ZoomPerStep, steps);
 }
 
-double Camera::halfHeight() const
+double Camera::halfHeight(double aspect) const
 {
-    return distance_ * std::tan(FieldOfView / 2);
+    return distance_ * std::tan(FieldOfView / 2) / std::min(aspect, 1.0);
 }
 
 Mat4 Camera::view() const
@@ -85,13 +86,13 @@ Mat4 Camera::projection(double aspect) const
     const double farPlane = distance_ + depth;
     const double nearPlane = std::max(distance_ - depth, farPlane * 1e-4);
     if (orthographic_) {
-        const double h = halfHeight(), w = h * aspect;
+        const double h = halfHeight(aspect), w = h * aspect;
         return {float(1 / w), 0, 0, 0,
                 0, float(1 / h), 0, 0,
                 0, 0, float(-2 / (farPlane - nearPlane)), 0,
                 0, 0, float(-(farPlane + nearPlane) / (farPlane - nearPlane)), 1};
     }
-    const double f = 1 / std::tan(FieldOfView / 2);
+    const double f = 1 / std::tan(FieldOfView / 2) * std::min(aspect, 1.0);
     return {float(f / aspect), 0, 0, 0,
             0, float(f), 0, 0,
             0, 0, float((farPlane + nearPlane) / (nearPlane - farPlane)), -1,

@@ -25,7 +25,7 @@ public:
     // Drags in pixels: orbit turns the frame round the target, pan moves the
     // target in the view plane so the scene follows the pointer.
     void orbit(double dx, double dy);
-    void pan(double dx, double dy, int viewportHeight);
+    void pan(double dx, double dy, int viewportWidth, int viewportHeight);
     // Wheel steps: positive comes closer.
     void zoom(double steps);
 
@@ -40,9 +40,12 @@ public:
     Vec3 eye() const { return target_ + back_ * distance_; }
 
     Mat4 view() const;
+    // The field of view is 30 degrees across the narrower side of the view
+    // (aspect = width / height), so what was fitted stays in sight however
+    // the view is shaped.
     Mat4 projection(double aspect) const;
     // Half the height of the view at the target's depth, in length units.
-    double halfHeight() const;
+    double halfHeight(double aspect) const;
 
 private:
     Vec3 target_;

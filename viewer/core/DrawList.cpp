@@ -16,7 +16,7 @@ void PushPoint(std::vector<float>& out, Vec3 p)
 }
 
 // Copies of the atoms shifted by -1, 0, +1 region sizes along each periodic
-// axis (the unshifted copy is the atoms themselves), darker.
+// axis (the unshifted copy is the atoms themselves), marked as images.
 void AddPeriodicImages(std::vector<Sphere>& spheres, const Region& region)
 {
     const Vec3 size = region.size();
@@ -33,14 +33,26 @@ void AddPeriodicImages(std::vector<Sphere>& spheres, const Region& region)
                     s.x += float(i * size.x);
                     s.y += float(j * size.y);
                     s.z += float(k * size.z);
-                    s.colour = {std::uint8_t(s.colour.r * ImageBrightness), std::uint8_t(s.colour.g * ImageBrightness),
-                                std::uint8_t(s.colour.b * ImageBrightness)};
+                    s.image = 1;
                     spheres.push_back(s);
                 }
             }
 }
 
 } // namespace
+
+Region DrawnExtent(const DrawList& list, const Region& region)
+{
+    Region extent = region;
+    for (const Sphere& s : list.spheres) {
+        if (!(s.radius > 0))
+            continue;
+        const Vec3 c{s.x, s.y, s.z}, r{s.radius, s.radius, s.radius};
+        extent.low = Min(extent.low, c - r);
+        extent.high = Max(extent.high, c + r);
+    }
+    return extent;
+}
 
 DrawList BuildDrawList(const TQZHeader& h, std::span<const double> sizes, std::span<const TAtomRecord> atoms,
                        std::span<const TBondRecord> bonds, const Palette& palette, const DrawSettings& settings)
@@ -51,6 +63,7 @@ DrawList BuildDrawList(const TQZHeader& h, std::span<const double> sizes, std::s
     for (std::size_t i = 0; i < atoms.size(); ++i)
         centres[i] = settings.wrap ? WrapIntoRegion(AtomCentre(atoms[i]), region) : AtomCentre(atoms[i]);
     list.spheres.resize(atoms.size());
+    list.atoms = atoms.size();
     for (std::size_t i = 0; i < atoms.size(); ++i) {
         const Vec3 c = centres[i];
         const bool hidden = settings.hiddenCodes[atoms[i].Color];
@@ -71,9 +84,11 @@ DrawList BuildDrawList(const TQZHeader& h, std::span<const double> sizes, std::s
             bonds = shown;
         }
         for (const Segment& s : BondSegments(centres, bonds, region)) {
+            const Rgb colour = palette.bond(s.color);
             PushPoint(list.segments, s.from);
+            PushColour(list.segments, colour);
             PushPoint(list.segments, s.to);
-            PushColour(list.segments, palette.bond(s.color));
+            PushColour(list.segments, colour);
         }
     }
     if (settings.images)

@@ -16,8 +16,8 @@ std::vector<LegendEntry> LegendFor(std::span<const TAtomRecord> atoms, std::span
     for (int code = 0; code < 256; ++code) {
         if (atomCounts[static_cast<std::size_t>(code)] > 0) {
             const auto c = static_cast<std::uint8_t>(code);
-            entries.push_back({palette.atom(c), fmt::format("{} ({})", AtomCodeMeaning(c),
-                                                            atomCounts[static_cast<std::size_t>(code)])});
+            const std::int64_t n = atomCounts[static_cast<std::size_t>(code)];
+            entries.push_back({palette.atom(c), fmt::format("{}, {} atom{}", AtomCodeMeaning(c), n, n == 1 ? "" : "s")});
         }
     }
     std::array<std::int64_t, 4> kindCounts{};

@@ -15,7 +15,7 @@ struct LegendEntry {
     std::string text;
 };
 
-// Atom codes in increasing order with their counts, then the bond kinds
+// Atom codes in increasing order with their atom counts, then the bond kinds
 // present (shown in their shortest-bond colour).
 std::vector<LegendEntry> LegendFor(std::span<const TAtomRecord> atoms, std::span<const TBondRecord> bonds,
                                    const Palette& palette);

@@ -102,7 +102,7 @@ std::string AtomCodeMeaning(std::uint8_t code)
     std::string text = fmt::format("{} {}", code, ConsoleNames[code]);
     for (std::size_t bonds = 0; bonds < BondCountCodes.size(); ++bonds)
         if (BondCountCodes[bonds] == code)
-            return text + ": first group, " + BondCounts[bonds];
+            return fmt::format("{}: {} (first group) / colour {} (second group)", text, BondCounts[bonds], code);
     return text;
 }
 

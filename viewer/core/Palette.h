@@ -19,7 +19,9 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 
-// What an atom code means in a file from the Make run, for the legend.
+// What an atom code means in a file from the Make run, for the legend. The
+// file keeps no groups, so a code that counts bonds in the first group says
+// what it means in either group.
 std::string AtomCodeMeaning(std::uint8_t code);
 std::string BondKindName(BondKind kind);
 

@@ -10,7 +10,7 @@ Ray PickRay(const Camera& camera, double px, double py, int width, int height)
     const double w = std::max(width, 1), h = std::max(height, 1);
     const double ndcX = 2 * px / w - 1;
     const double ndcY = 1 - 2 * py / h;
-    const double halfHeight = camera.halfHeight();
+    const double halfHeight = camera.halfHeight(w / h);
     // The pixel's point on the plane through the target, facing the camera.
     const Vec3 onPlane = camera.target() + camera.right() * (ndcX * halfHeight * w / h) + camera.up() * (ndcY * halfHeight);
     if (camera.orthographic())

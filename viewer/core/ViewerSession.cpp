@@ -3,6 +3,7 @@
 #include "viewer/core/AtomDescription.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace rv::view {
 
@@ -82,6 +83,23 @@ std::string ViewerSession::selectionText() const
     std::string text = DescribeAtom(shown->header(), atoms, shown->bonds(), selection_.first);
     if (selection_.second >= 0 && selection_.second < count)
         text = DescribeDistance(shown->header(), atoms, selection_.first, selection_.second) + ". " + text;
+    return text;
+}
+
+std::string ViewerSession::selectionDetails() const
+{
+    const ViewedTrajectory* shown = trajectory();
+    const auto count = shown ? static_cast<std::int64_t>(shown->atoms().size()) : 0;
+    if (selection_.first < 0 || selection_.first >= count)
+        return {};
+    const auto all = std::numeric_limits<int>::max();
+    std::string text;
+    const bool second = selection_.second >= 0 && selection_.second < count;
+    if (second)
+        text = DescribeDistance(shown->header(), shown->atoms(), selection_.first, selection_.second) + ".\n\n";
+    text += DescribeAtom(shown->header(), shown->atoms(), shown->bonds(), selection_.first, all) + ".";
+    if (second)
+        text += "\n\n" + DescribeAtom(shown->header(), shown->atoms(), shown->bonds(), selection_.second, all) + ".";
     return text;
 }
 

@@ -61,6 +61,9 @@ public:
     // The status bar's sentence on the picked atoms: what they are and how
     // far apart, or how to pick one.
     std::string selectionText() const;
+    // The side panel's text: the distance, then each picked atom described
+    // whole, with every bond of its molecule; empty when none is picked.
+    std::string selectionDetails() const;
 
     // One step of play: the scene to show next, looking at the end whether
     // a file still being written has grown; nothing when play stops.
