@@ -63,8 +63,10 @@ void QZWriter::writeScene(std::span<const TAtomRecord> atoms, std::span<const TB
 
 void QZWriter::writePackedScene(std::span<const std::uint8_t> atoms, std::span<const std::uint8_t> bonds)
 {
-    out_.write(reinterpret_cast<const char*>(atoms.data()), static_cast<std::streamsize>(atoms.size()));
-    out_.write(reinterpret_cast<const char*>(bonds.data()), static_cast<std::streamsize>(bonds.size()));
+    for (std::span<const std::uint8_t> bytes : {atoms, bonds}) {
+        if (!bytes.empty())  // an empty vector's data may be null, which no write may be given
+            out_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
     sceneWritten();
 }
 
