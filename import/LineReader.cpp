@@ -23,6 +23,30 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
+// Moves `from` past up to `count` line ends before `to` and returns how many
+// it passed. Blocks with fewer line ends than are left are passed counted
+// whole, which is much faster than finding the lines one by one.
+long long PassLineEnds(const char*& from, const char* to, long long count)
+{
+    constexpr std::ptrdiff_t Block = 16 * 1024;
+    long long passed = 0;
+    while (to - from > Block) {
+        const long long inBlock = std::count(from, from + Block, '\n');
+        if (passed + inBlock >= count)
+            break;
+        passed += inBlock;
+        from += Block;
+    }
+    while (passed < count) {
+        const void* end = std::memchr(from, '\n', static_cast<std::size_t>(to - from));
+        if (!end)
+            break;
+        from = static_cast<const char*>(end) + 1;
+        ++passed;
+    }
+    return passed;
+}
+
 } // namespace
 
 void RefuseUnrereadableTrajectory(const std::string& path)
@@ -102,29 +126,21 @@ bool LineReader::next(std::string_view& line)
 
 bool LineReader::skipLines(long long count)
 {
-    while (count > 0) {
-        const auto available = static_cast<std::size_t>(end_ - pos_);
-        // Lines that end inside the buffer are counted in bulk, which is
-        // faster than finding them one by one.
-        const char* const last = static_cast<const char*>(memrchr(pos_, '\n', available));
-        if (last) {
-            const auto whole = static_cast<long long>(std::count(static_cast<const char*>(pos_), last + 1, '\n'));
-            if (whole <= count) {
-                count -= whole;
-                lineNumber_ += whole;
-                pos_ = const_cast<char*>(last) + 1;
-                continue;
-            }
-            for (; count > 0; --count, ++lineNumber_)
-                pos_ = static_cast<char*>(std::memchr(pos_, '\n', static_cast<std::size_t>(end_ - pos_))) + 1;
+    for (;;) {
+        // Between calls the reader may stop inside a line: its rest
+        // follows with the next refill, and its end is counted then.
+        const char* from = pos_;
+        const long long passed = PassLineEnds(from, end_, count);
+        pos_ = const_cast<char*>(from);
+        lineNumber_ += passed;
+        count -= passed;
+        if (count <= 0)
             return true;
-        }
         if (!refill()) {
             pos_ = end_;
             return false;
         }
     }
-    return true;
 }
 
 std::uint64_t LineReader::bytesLeft() const

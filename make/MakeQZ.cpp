@@ -11,6 +11,7 @@
 #include "make/ScenePipeline.h"
 #include "make/SkipScene.h"
 #include "posfile/PosHead.h"
+#include "qzformat/PackedScene.h"
 #include "qzformat/QZWriter.h"
 #include "runframe/RunFrame.h"
 #include "qzformat/SceneTime.h"
@@ -272,6 +273,15 @@ MakeResult RunMakeQZ(const MakeInputs& in, int defaultColor, const RunContext& c
             return SceneBonds{BondSearch::Complete};
         return SceneBonds{BondSearch::Overflowed, CountBondRecords(s.groups, region, s.lengths, atoms, cells)};
     };
+    stages.pack = [&](int k, std::span<const TAtomRecord> atoms, std::span<const TBondRecord> bonds,
+                      PackedScene& packed) {
+        if (k < range.first)
+            return false;  // passed over
+        CheckSceneFits(width, k - range.first + 1, atoms, bonds);
+        PackAtoms(width, atoms, packed.atoms);
+        PackBonds(width, bonds, packed.bonds);
+        return true;
+    };
     stages.overflowed = [&](int k, std::int64_t recordsNeeded) {
         // Stops the run at the next scene; this one is still written.
         ctx.progress.requestStop();
@@ -280,7 +290,7 @@ MakeResult RunMakeQZ(const MakeInputs& in, int defaultColor, const RunContext& c
     };
     // The buffers are had, and the scenes before the range passed over,
     // before the output exists.
-    ScenePipeline scenes(in.threads, range.last, h, s.groups, std::move(stages));
+    ScenePipeline scenes(in.threads, range.last, h, width, s.groups, std::move(stages));
     // Passing over may take long: the user may stop it like the scenes.
     if (range.first > 1 && RunSceneLoop(ctx.progress, "Passing over scenes...", range.first - 1,
                                         [&](int k) { scenes.makeScene(k); }) == RunOutcome::Stopped) {
@@ -294,7 +304,7 @@ MakeResult RunMakeQZ(const MakeInputs& in, int defaultColor, const RunContext& c
     out.writeSizes(s.sizes);
     const auto makeScene = [&](int step) {
         const MadeScene scene = scenes.makeScene(range.first - 1 + step);
-        out.writeScene(scene.atoms, scene.bonds);
+        out.writePackedScene(scene.atoms, scene.bonds);
     };
 
     result.outcome = RunSceneLoop(out, ctx, "Now making QZ...", written.NScene, makeScene);

@@ -40,11 +40,14 @@ std::size_t FirstGroupAtoms(const MoleculeGroups& groups)
 // Every buffer the run holds at once, its scenes in flight and the table
 // carried from scene to scene, is refused before any of them is had when
 // it is more than the process can have.
-void RefuseMoreThanAvailable(int scenes, const TQZHeader& h, std::size_t carriedColours, std::size_t carriedBonds)
+void RefuseMoreThanAvailable(int scenes, const TQZHeader& h, QZWidth width, std::size_t carriedColours,
+                             std::size_t carriedBonds)
 {
+    // A scene's records, and their packed bytes.
     const double scene = static_cast<double>(AtomsPerScene(h)) * sizeof(TAtomRecord) +
-                         static_cast<double>(h.NBond) * sizeof(TBondRecord);
-    const double carried = static_cast<double>(carriedColours) + static_cast<double>(carriedBonds) * sizeof(TBondRecord);
+                         static_cast<double>(h.NBond) * sizeof(TBondRecord) + static_cast<double>(SceneBytes(h, width));
+    const double carried = static_cast<double>(carriedColours) +
+                           static_cast<double>(carriedBonds) * (sizeof(TBondRecord) + BondRecordBytes(width));
     const double bytes = scenes * scene + carried;
     const double available = AvailableMemoryBytes();
     if (bytes <= available)
@@ -58,9 +61,10 @@ void RefuseMoreThanAvailable(int scenes, const TQZHeader& h, std::size_t carried
 
 } // namespace
 
-ScenePipeline::ScenePipeline(int threads, int scenes, const TQZHeader& h, const MoleculeGroups& groups,
+ScenePipeline::ScenePipeline(int threads, int scenes, const TQZHeader& h, QZWidth width, const MoleculeGroups& groups,
                              SceneStages stages)
-    : stages_(std::move(stages)), scenes_(scenes), workers_(Workers(threads, scenes, groups)), carried_(0, 0)
+    : stages_(std::move(stages)), scenes_(scenes), workers_(Workers(threads, scenes, groups)),
+      carried_(width, 0, 0)
 {
     // One scene a worker, and one more for the scene handed over, so that no
     // worker waits while a scene is written. Only scenes made apart from the
@@ -69,19 +73,20 @@ ScenePipeline::ScenePipeline(int threads, int scenes, const TQZHeader& h, const 
     const std::size_t carriedColours = workers_ > 0 ? FirstGroupAtoms(groups) : 0;
     const std::size_t carriedBonds = workers_ > 0 ? static_cast<std::size_t>(h.NBond) : 0;
     if (scenes > 0)
-        RefuseMoreThanAvailable(slots, h, carriedColours, carriedBonds);
-    carried_ = CarriedBonds(carriedColours, carriedBonds);
-    for (int i = 0; i < slots; ++i)
-        free_.push_back(&slots_.emplace_back(scenes > 0 ? h : TQZHeader{}));
+        RefuseMoreThanAvailable(slots, h, width, carriedColours, carriedBonds);
+    carried_ = CarriedBonds(width, carriedColours, carriedBonds);
+    for (int i = 0; i < slots; ++i) {
+        Slot& slot = slots_.emplace_back(scenes > 0 ? h : TQZHeader{});
+        // A first-group molecule counts as bondless until a bond search
+        // says otherwise: on one thread the buffers carry that over; on
+        // more, a scene whose search is skipped packs it before it inherits.
+        std::vector<TAtomRecord>& atoms = slot.buffers.atoms;
+        for (std::size_t a = 0; a < std::min(FirstGroupAtoms(groups), atoms.size()); ++a)
+            atoms[a].Color = BondCountColor(0);
+        free_.push_back(&slot);
+    }
     for (int i = 0; i < std::max(workers_, 1); ++i)
         workerState_.emplace_back(SplitsSearch(threads, groups) ? threads : 1);
-    if (workers_ == 0) {
-        // One pair of buffers for the whole run: a first-group molecule
-        // counts as bondless until a bond search says otherwise.
-        std::vector<TAtomRecord>& atoms = slots_.front().buffers.atoms;
-        for (std::size_t i = 0; i < std::min(FirstGroupAtoms(groups), atoms.size()); ++i)
-            atoms[i].Color = BondCountColor(0);
-    }
 }
 
 ScenePipeline::~ScenePipeline()
@@ -110,11 +115,24 @@ MadeScene ScenePipeline::makeScene(int k)
     Slot& slot = waitForScene(k);
     if (slot.error)
         std::rethrow_exception(slot.error);  // the run ends here
-    carried_.inherit(slot.buffers.atoms, slot.buffers.bonds, slot.bonds.search);
+    handedOver_ = &slot;
+    if (!slot.packError)
+        carried_.inherit(slot.buffers.atoms, slot.buffers.bonds, slot.written ? &slot.packed : nullptr,
+                         slot.bonds.search);
     if (slot.bonds.search == BondSearch::Overflowed)
         stages_.overflowed(k, slot.bonds.recordsNeeded);
-    handedOver_ = &slot;
-    return {slot.buffers.atoms, carried_.bonds()};
+    if (slot.packError)
+        std::rethrow_exception(slot.packError);  // the run ends here
+    if (!slot.written)
+        return {};
+    if (carried_.bondBytesUnpacked()) {
+        // The table of a scene that was not written: it is packed, and
+        // checked, in the first scene that writes it.
+        PackedScene table;
+        stages_.pack(k, {}, carried_.bonds(), table);
+        carried_.setBondBytes(table.bonds);
+    }
+    return {slot.packed.atoms, carried_.bondBytes()};
 }
 
 // The single-thread run: the buffers carry over by themselves.
@@ -126,7 +144,9 @@ MadeScene ScenePipeline::makeSceneHere(int k)
     if (const SceneBonds bonds = stages_.bond(k, slot.buffers.atoms, slot.buffers.bonds, slot.region, cells);
         bonds.search == BondSearch::Overflowed)
         stages_.overflowed(k, bonds.recordsNeeded);
-    return {slot.buffers.atoms, slot.buffers.bonds};
+    if (!stages_.pack(k, slot.buffers.atoms, slot.buffers.bonds, slot.packed))
+        return {};
+    return {slot.packed.atoms, slot.packed.bonds};
 }
 
 void ScenePipeline::work(Worker& worker)
@@ -166,6 +186,18 @@ void ScenePipeline::work(Worker& worker)
             } catch (...) {
                 slot.error = std::current_exception();
             }
+            if (!slot.error) {
+                try {
+                    // A skipped search's bonds are the table the scene inherits.
+                    const bool skipped = slot.bonds.search == BondSearch::Skipped;
+                    slot.written = stages_.pack(slot.scene, slot.buffers.atoms,
+                                                skipped ? std::span<const TBondRecord>{} : slot.buffers.bonds,
+                                                slot.packed);
+                } catch (...) {
+                    slot.written = true;
+                    slot.packError = std::current_exception();
+                }
+            }
         }
         lock.lock();
         slot.ready = true;
@@ -192,7 +224,9 @@ void ScenePipeline::release(Slot& slot)
         slot.scene = 0;
         slot.ready = false;
         slot.bonds = {};
+        slot.written = false;
         slot.error = nullptr;
+        slot.packError = nullptr;
         free_.push_back(&slot);
     }
     workersWake_.notify_all();

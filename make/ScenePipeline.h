@@ -4,7 +4,9 @@
 // run their bond searches side by side, each on buffers of its own; the
 // calling thread takes the scenes back in scene order and gives each what it
 // inherits from the scene before it (CarriedBonds) before it writes it, so
-// the file is the one a single thread makes, byte for byte. Progress and
+// the file is the one a single thread makes, byte for byte. The workers also
+// pack their scenes into the bytes the file holds: the calling thread
+// patches only the bytes a scene inherits, and writes. Progress and
 // stopping stay with the calling thread: a scene is handed over only when
 // the scene loop asks for it, and whatever the workers did beyond that
 // point, errors included, is dropped.
@@ -54,15 +56,23 @@ struct SceneStages {
     std::function<SceneBonds(int k, std::span<TAtomRecord> atoms, std::span<TBondRecord> bonds,
                              const RegionSizes& region, CellListBondSearch& cells)>
         bond;
+    // Packs scene k's atoms and bonds into `out`, refusing records the
+    // output's width cannot hold; false, and nothing packed, when scene k
+    // is not written. On the thread that made the scene; for a scene whose
+    // search was skipped, the bonds are packed apart, on the calling thread
+    // and only when the table they inherit is not packed yet.
+    std::function<bool(int k, std::span<const TAtomRecord> atoms, std::span<const TBondRecord> bonds,
+                       PackedScene& out)>
+        pack;
     // On the calling thread, when scene k's bond table overflowed, before
     // scene k is handed over.
     std::function<void(int k, std::int64_t recordsNeeded)> overflowed;
 };
 
-// A finished scene, ready to be written.
+// A finished scene's bytes, ready to be written.
 struct MadeScene {
-    std::span<const TAtomRecord> atoms;
-    std::span<const TBondRecord> bonds;
+    std::span<const std::uint8_t> atoms;
+    std::span<const std::uint8_t> bonds;
 };
 
 class ScenePipeline {
@@ -72,17 +82,19 @@ public:
     // hold one scene a worker and the scene being written: `threads` + 1
     // scenes at most, or three of 100000 molecules or more, whose bond
     // searches are split over the threads; each worker also holds the text
-    // of the one scene it parses. The buffers are allocated here (none
-    // without scenes).
-    ScenePipeline(int threads, int scenes, const TQZHeader& h, const MoleculeGroups& groups, SceneStages stages);
+    // of the one scene it parses. Each scene also holds its packed bytes.
+    // The buffers are allocated here (none without scenes).
+    ScenePipeline(int threads, int scenes, const TQZHeader& h, QZWidth width, const MoleculeGroups& groups,
+                  SceneStages stages);
     // Stops the workers; a scene they are in the middle of is finished first.
     ~ScenePipeline();
     ScenePipeline(const ScenePipeline&) = delete;
     ScenePipeline& operator=(const ScenePipeline&) = delete;
 
     // Scene k, made; called for k = 1, 2, ... from the calling thread's
-    // scene loop. It stays valid until the next call. Throws the error that
-    // reading or bonding scene k raised.
+    // scene loop. It stays valid until the next call; it is empty for a
+    // scene that is not written. Throws the error that reading, bonding or
+    // packing scene k raised.
     MadeScene makeScene(int k);
 
 private:
@@ -94,7 +106,10 @@ private:
         int scene = 0;  // 0: free
         bool ready = false;
         SceneBonds bonds;
+        PackedScene packed;
+        bool written = false;  // packed: the scene goes to the file
         std::exception_ptr error;
+        std::exception_ptr packError;  // thrown after the overflow notice, as on one thread
     };
 
     MadeScene makeSceneHere(int k);

@@ -3,6 +3,7 @@
 #include "common/Errors.h"
 #include "common/PrintableText.h"
 #include "qzformat/QZCodec.h"
+#include "qzformat/PackedScene.h"
 #include "qzformat/QZSignature.h"
 #include "qzformat/QZStreams.h"
 
@@ -12,14 +13,6 @@
 #include <array>
 
 namespace rv {
-namespace {
-
-std::string DoesNotFit(const std::string& what, std::int64_t value, const char* range)
-{
-    return fmt::format("{} {} does not fit in QZ16 ({}); make a QZ32 file instead.", what, value, range);
-}
-
-} // namespace
 
 void CheckHeaderFits(const TQZHeader& h, QZWidth width)
 {
@@ -29,7 +22,7 @@ void CheckHeaderFits(const TQZHeader& h, QZWidth width)
         if (count < 0)
             throw Refusal(fmt::format("{} {} is negative.", name, count));
         if (count > limit)
-            throw Refusal(DoesNotFit(name, count, "0 to 65535"));
+            throw Refusal(DoesNotFitQZ16(name, count, "0 to 65535"));
     }
 }
 
@@ -60,34 +53,25 @@ void QZWriter::writeSizes(std::span<const double> sizes)
     throwIfFailed();
 }
 
-void QZWriter::checkSceneFits(std::span<const TAtomRecord> atoms, std::span<const TBondRecord> bonds) const
-{
-    if (width_ != QZWidth::QZ16)
-        return;
-    const int scene = scenesWritten_ + 1;
-    for (std::size_t i = 0; i < atoms.size(); ++i) {
-        for (auto [axis, value] : {std::pair{'X', atoms[i].X}, {'Y', atoms[i].Y}, {'Z', atoms[i].Z}}) {
-            if (value < INT16_MIN || value > INT16_MAX)
-                throw Refusal(DoesNotFit(fmt::format("In scene {} the {} coordinate of atom {}", scene, axis, i + 1),
-                                         value, "-32768 to 32767"));
-        }
-    }
-    for (std::size_t i = 0; i < bonds.size(); ++i) {
-        if (bonds[i].Color == UnusedBondColor)
-            continue;  // its atom numbers mean nothing; the low 16 bits do
-        for (std::int32_t atom : {bonds[i].Atom1, bonds[i].Atom2}) {
-            if (atom < 0 || atom > UINT16_MAX)
-                throw Refusal(DoesNotFit(fmt::format("In scene {} bond {} names atom", scene, i + 1), atom,
-                                         "0 to 65535"));
-        }
-    }
-}
-
 void QZWriter::writeScene(std::span<const TAtomRecord> atoms, std::span<const TBondRecord> bonds)
 {
-    checkSceneFits(atoms, bonds);
+    CheckSceneFits(width_, scenesWritten_ + 1, atoms, bonds);
     WriteAtoms(out_, width_, static_cast<std::int64_t>(atoms.size()), atoms.data());
     WriteBonds(out_, width_, static_cast<std::int64_t>(bonds.size()), bonds.data());
+    sceneWritten();
+}
+
+void QZWriter::writePackedScene(std::span<const std::uint8_t> atoms, std::span<const std::uint8_t> bonds)
+{
+    for (std::span<const std::uint8_t> bytes : {atoms, bonds}) {
+        if (!bytes.empty())  // an empty vector's data may be null, which no write may be given
+            out_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    sceneWritten();
+}
+
+void QZWriter::sceneWritten()
+{
     // A viewer follows the file by the scenes on disk: a slow run's scene
     // waits in the buffer a second at most.
     const auto now = std::chrono::steady_clock::now();

@@ -8,6 +8,7 @@
 // nothing is put in place and an older file of the target's name stays as
 // it was.
 #include "common/OutputFile.h"
+#include "qzformat/PackedScene.h"
 #include "qzformat/QZRecords.h"
 
 #include <chrono>
@@ -43,6 +44,8 @@ public:
     // -32768..32767 or an atom number of a used bond outside 0..65535 is
     // refused before any byte of the scene is written.
     void writeScene(std::span<const TAtomRecord> atoms, std::span<const TBondRecord> bonds);
+    // Writes one scene's bytes, packed and checked elsewhere (PackedScene.h).
+    void writePackedScene(std::span<const std::uint8_t> atoms, std::span<const std::uint8_t> bonds);
 
     // Scenes handed to the writer so far.
     int scenesWritten() const { return scenesWritten_; }
@@ -67,7 +70,8 @@ public:
     std::string keptSentence(std::string_view written = "written before") const;
 
 private:
-    void checkSceneFits(std::span<const TAtomRecord> atoms, std::span<const TBondRecord> bonds) const;
+    // After a scene's bytes: the flush a viewer waits for, and the count.
+    void sceneWritten();
     void throwIfFailed();
 
     std::string path_;

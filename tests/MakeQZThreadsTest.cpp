@@ -333,6 +333,48 @@ TEST(MakeQZThreads, ErrorsOfTheBondSearchAndTheWriter)
     EXPECT_NE(one.ending.find("scene 3"), std::string::npos) << one.ending;
 }
 
+// QZ16 refusals of records packed apart from the writing. A scene that
+// overflows its bond table and holds a coordinate QZ16 cannot: the overflow
+// is told, then the coordinate refused. A part whose bonds are searched once,
+// in scene 1, which it passes over: the bond naming an atom above 65535 is
+// refused in the part's first scene.
+TEST(MakeQZThreads, QZ16RefusalsOfScenesPackedOnTheWorkers)
+{
+    TempDir dir;
+    const RandomSystem overflowing = Systems[6];
+    MakeInputs in = Inputs(dir, overflowing);
+    std::string text = PositionText(overflowing);
+    std::size_t line = 0;
+    for (int i = 0; i < 4 * (overflowing.nMol1 + overflowing.nMol2); ++i)
+        line = text.find('\n', line) + 1;
+    text.replace(line, 1, "400");  // x of the first atom of the dense scene 5 above 327.67
+    WriteText(in.posFile, text);
+    RunResult one = ExpectSameOnAllThreads(in, 0);
+    EXPECT_EQ(one.messages.size(), 1u);
+    EXPECT_NE(one.ending.find("In scene 5 the X coordinate of atom 1 "), std::string::npos) << one.ending;
+
+    // 33000 molecules of two atoms on a grid of spacing 2, the last molecule
+    // close to the one before: the only bond names atoms above 65535.
+    const int atoms = 66000;
+    std::string grid;
+    for (int a = 0; a < atoms; ++a) {
+        const bool last = a >= atoms - 2;
+        const int cell = last ? a - 2 : a;
+        grid += fmt::format("{:.2f} {:.2f} {:.2f}\n", 2 * (cell % 41) + 1 + (last ? 0.5 : 0),
+                            2 * (cell / 41 % 41) + 1.0, 2 * (cell / (41 * 41)) + 1.0);
+    }
+    const RandomSystem wide{8, 2, 33000, 0, 4, 10, 0, true, false, true, 82.0};
+    in = Inputs(dir, wide);
+    std::string scenes;
+    for (int k = 0; k < wide.nScene; ++k)
+        scenes += grid;
+    WriteText(in.posFile, scenes);
+    in.firstScene = 3;
+    in.lastScene = 4;
+    one = ExpectSameOnAllThreads(in, 0);
+    EXPECT_NE(one.ending.find("In scene 1 bond 1 names atom"), std::string::npos) << one.ending;
+}
+
 // A run of scenes A-B holds scenes A..B of the whole run, with its time
 // starting at scene A, the mask file in step and the bond search once taken
 // from scene 1. Only unused bond records may differ, in their atom numbers:
