@@ -11,6 +11,7 @@
 #include "make/ScenePipeline.h"
 #include "make/SkipScene.h"
 #include "posfile/PosHead.h"
+#include "posfile/SceneSpans.h"
 #include "qzformat/PackedScene.h"
 #include "qzformat/QZWriter.h"
 #include "runframe/RunFrame.h"
@@ -26,6 +27,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace rv {
@@ -248,22 +250,31 @@ MakeResult RunMakeQZ(const MakeInputs& in, int defaultColor, const RunContext& c
     };
     SceneStages stages;
     stages.read = readScene;
-    // On more threads the position file's scenes are parsed apart from
-    // their taking; a scene source's come converted, taken whole.
+    // On more threads each thread finds its scene's position text by the
+    // words before it and reads it itself; only the mask file is read in
+    // order. A scene source's scenes come converted, taken whole.
+    std::optional<SceneSpans> spans;
+    if (!source)
+        spans.emplace(pos.file(), pos.offset(), 3 * std::int64_t{s.groups.nMol} * s.groups.atomsPerMolecule());
     stages.take = [&](int k, SceneText& text, std::span<TAtomRecord> atoms, RegionSizes& region) {
-        if (source || !made(k)) {
+        if (source) {
             readScene(k, atoms, region);
             return true;
         }
         region = s.region;
-        return TakeSceneText(k, pos, maskInput, s.groups, text);
+        return TakeMaskText(k, maskInput, s.groups, text.mask);
     };
-    stages.parse = [&](int k, const SceneText& text, std::span<TAtomRecord> atoms) {
-        if (source || !made(k))
+    stages.parse = [&](int k, SceneText& text, std::span<TAtomRecord> atoms) {
+        if (source)
             return;
-        WordsReader posWords(text.pos, pos.path());
+        const SceneSpans::Span span = spans->find(k, text.scratch);
+        text.pos.readRange(pos, span.begin, span.end);
+        if (!made(k)) {
+            SkipScene(k, text.pos, maskInput ? &text.mask : nullptr, mask.path(), s.groups);
+            return;
+        }
         WordsReader maskWords(text.mask, mask.path());
-        ReadScene(k, posWords, maskInput ? &maskWords : nullptr, s.defaultColor, s.groups, atoms);
+        ReadScene<WordsReader>(k, text.pos, maskInput ? &maskWords : nullptr, s.defaultColor, s.groups, atoms);
     };
     stages.bond = [&](int k, std::span<TAtomRecord> atoms, std::span<TBondRecord> bonds, const RegionSizes& region,
                       CellListBondSearch& cells) {

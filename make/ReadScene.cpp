@@ -19,8 +19,7 @@ template <class Reader>
 }
 
 // Reads the three coordinates of one atom.
-template <class Reader>
-void ReadAtom(Reader& pos, int scene, std::int64_t atomIndex, TAtomRecord& atom)
+void ReadAtom(PosTextReader& pos, int scene, std::int64_t atomIndex, TAtomRecord& atom)
 {
     std::int32_t* const coordinates[3] = {&atom.X, &atom.Y, &atom.Z};
     for (int axis = 0; axis < 3; ++axis) {
@@ -38,8 +37,8 @@ void ReadAtom(Reader& pos, int scene, std::int64_t atomIndex, TAtomRecord& atom)
 
 } // namespace
 
-template <class Reader>
-void ReadScene(int scene, Reader& pos, std::type_identity_t<Reader>* mask, int defaultColor,
+template <class MaskReader>
+void ReadScene(int scene, PosTextReader& pos, std::type_identity_t<MaskReader>* mask, int defaultColor,
                const MoleculeGroups& groups, std::span<TAtomRecord> atoms)
 {
     const std::int64_t perMolecule = groups.atomsPerMolecule();
@@ -62,7 +61,7 @@ void ReadScene(int scene, Reader& pos, std::type_identity_t<Reader>* mask, int d
 
 template void ReadScene<PosTextReader>(int, PosTextReader&, PosTextReader*, int, const MoleculeGroups&,
                                       std::span<TAtomRecord>);
-template void ReadScene<WordsReader>(int, WordsReader&, WordsReader*, int, const MoleculeGroups&,
+template void ReadScene<WordsReader>(int, PosTextReader&, WordsReader*, int, const MoleculeGroups&,
                                     std::span<TAtomRecord>);
 
 } // namespace rv

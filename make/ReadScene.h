@@ -22,15 +22,15 @@ namespace rv {
 // file ends or holds a non-number, and Refusal naming the value when a
 // coordinate does not fit.
 //
-// The readers are the files' own (PosTextReader) or a scene's text taken
-// from them (WordsReader): the same numbers and the same failures.
-template <class Reader>
-void ReadScene(int scene, Reader& pos, std::type_identity_t<Reader>* mask, int defaultColor,
+// The mask is read from the file (PosTextReader) or from a scene's words
+// taken from it (WordsReader): the same numbers and the same failures.
+template <class MaskReader = PosTextReader>
+void ReadScene(int scene, PosTextReader& pos, std::type_identity_t<MaskReader>* mask, int defaultColor,
                const MoleculeGroups& groups, std::span<TAtomRecord> atoms);
 
 extern template void ReadScene<PosTextReader>(int, PosTextReader&, PosTextReader*, int, const MoleculeGroups&,
                                              std::span<TAtomRecord>);
-extern template void ReadScene<WordsReader>(int, WordsReader&, WordsReader*, int, const MoleculeGroups&,
+extern template void ReadScene<WordsReader>(int, PosTextReader&, WordsReader*, int, const MoleculeGroups&,
                                            std::span<TAtomRecord>);
 
 } // namespace rv

@@ -42,14 +42,15 @@ struct SceneStages {
     // box of their own). The run on one thread calls it for k = 1, 2, ...
     // in order.
     std::function<void(int k, std::span<TAtomRecord> atoms, RegionSizes& region)> read;
-    // The same in two steps, on more threads. take: scene k's text from the
-    // inputs (or, for inputs that hold no text, the scene read whole) and
-    // its region, for k = 1, 2, ... in order, never for two scenes at once;
-    // false when the inputs are spent inside the scene, whose parse then
-    // throws the error. parse: the coordinates and colours from that text,
-    // for several scenes at once.
+    // The same in two steps, on more threads. take: what of scene k must
+    // be read in order (its words of the mask file; for inputs that hold no
+    // text, the scene read whole) and its region, for k = 1, 2, ... in
+    // order, never for two scenes at once; false when the inputs are spent
+    // inside the scene, whose parse then throws the error. parse: the rest
+    // of the scene (its position text, found and read by the thread that
+    // parses it), for several scenes at once.
     std::function<bool(int k, SceneText& text, std::span<TAtomRecord> atoms, RegionSizes& region)> take;
-    std::function<void(int k, const SceneText& text, std::span<TAtomRecord> atoms)> parse;
+    std::function<void(int k, SceneText& text, std::span<TAtomRecord> atoms)> parse;
     // The bond search of scene k in the region its taking gave, or Skipped
     // where the run has none. May run for several scenes at once, each with
     // buffers and cells of its own.
@@ -113,8 +114,8 @@ private:
     };
 
     MadeScene makeSceneHere(int k);
-    // What a worker keeps from scene to scene: its cells, and the text of
-    // the scene it makes, parsed before it takes the next.
+    // What a worker keeps from scene to scene: its cells, and what it reads
+    // the scene it makes with, parsed before it takes the next.
     struct Worker {
         explicit Worker(int searchThreads) : cells(searchThreads) {}
         CellListBondSearch cells;

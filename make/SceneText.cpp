@@ -5,37 +5,26 @@
 namespace rv {
 namespace {
 
-// A coordinate with five decimals and its blank take about ten bytes.
-constexpr std::size_t WordBytesReserved = 12;
-
-// A scene that needs no word of an input takes none, even from an input
-// that failed before.
-bool TakeWords(PosTextReader& input, std::int64_t count, WordsText& text)
-{
-    text.words.clear();
-    text.end = PosTextReader::Failure::None;
-    if (count == 0)
-        return true;
-    // Room for words of usual length at once: growing by steps would leave
-    // the smaller blocks behind in the worker's memory. Room never written
-    // takes no memory.
-    text.words.reserve(static_cast<std::size_t>(count) * WordBytesReserved);
-    const bool whole = input.copyWords(count, text.words);
-    text.end = input.failure();
-    return whole;
-}
+// A mask value and its blank seldom take more.
+constexpr std::size_t WordBytesReserved = 8;
 
 } // namespace
 
-bool TakeSceneText(int scene, PosTextReader& pos, PosTextReader* mask, const MoleculeGroups& groups,
-                   SceneText& text)
+bool TakeMaskText(int scene, PosTextReader* mask, const MoleculeGroups& groups, WordsText& text)
 {
-    const std::int64_t atoms = std::int64_t{groups.nMol} * groups.atomsPerMolecule();
-    const bool posWhole = TakeWords(pos, 3 * atoms, text.pos);
-    text.mask.words.clear();
-    text.mask.end = PosTextReader::Failure::None;
-    const bool maskWhole = mask == nullptr || scene == 1 || TakeWords(*mask, groups.nMol - groups.nMol1, text.mask);
-    return posWhole && maskWhole;
+    text.words.clear();
+    text.end = PosTextReader::Failure::None;
+    // A scene that needs no value takes none, even from a file that failed before.
+    const std::int64_t count = mask == nullptr || scene == 1 ? 0 : groups.nMol - groups.nMol1;
+    if (count == 0)
+        return true;
+    // Room for values of usual length at once: growing by steps would leave
+    // the smaller blocks behind in the thread's memory. Room never written
+    // takes no memory.
+    text.words.reserve(static_cast<std::size_t>(count) * WordBytesReserved);
+    const bool whole = mask->copyWords(count, text.words);
+    text.end = mask->failure();
+    return whole;
 }
 
 } // namespace rv

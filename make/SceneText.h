@@ -1,13 +1,14 @@
 #pragma once
-// A scene's text, copied from the position and mask files on the one thread
-// that reads them, so that another thread can parse it: the Make run's
-// serial pass only counts words.
+// What a thread of a Make run reads its scene with: a reader of its own for
+// the scene's bytes of the position file, and the scene's words of the mask
+// file, copied on the one thread that reads the mask file in order.
 #include "bonds/MoleculeGroups.h"
 #include "common/NumberToken.h"
 #include "posfile/PosTextReader.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rv {
 
@@ -20,16 +21,16 @@ struct WordsText {
 };
 
 struct SceneText {
-    WordsText pos;
-    WordsText mask;  // in scenes after the first, when a mask file is in use
+    PosTextReader pos;          // reads the scene's bytes of the position file
+    std::vector<char> scratch;  // a block of the position file, for finding them
+    WordsText mask;             // in scenes after the first, when a mask file is in use
 };
 
-// Copies scene `scene` (from 1) of the position file and, in scenes after
-// the first, its values of the mask file (when `mask` is given) into
-// `text`. False when an input stopped inside the scene: parsing the text
-// then tells which failure comes first, as reading the files would.
-bool TakeSceneText(int scene, PosTextReader& pos, PosTextReader* mask, const MoleculeGroups& groups,
-                   SceneText& text);
+// Copies the values of scene `scene` (from 1) of the mask file into `text`:
+// none in the first scene, nor without a mask file (`mask` null). False
+// when the mask file stopped inside the scene: parsing the scene then tells
+// which failure comes first, as reading the files would.
+bool TakeMaskText(int scene, PosTextReader* mask, const MoleculeGroups& groups, WordsText& text);
 
 // Reads the numbers of one input's words as PosTextReader reads them from
 // the file, and fails with the same sentences: after the last word, as the

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -46,32 +47,40 @@ bool PosTextReader::open(const std::string& path)
         errno = EINVAL;
         return false;
     }
-    file_ = fdopen(fd, "rb");
-    if (!file_) {
-        ::close(fd);
-        return false;
-    }
-    // The reader has its own large buffer; the FILE's would only add a copy.
-    std::setvbuf(file_, nullptr, _IONBF, 0);
-    if (!buffer_)
-        buffer_ = std::make_unique_for_overwrite<char[]>(BufferBytes);
+    file_ = std::make_shared<const ReadOnlyFile>(fd);
+    buffer_ = std::make_unique_for_overwrite<char[]>(BufferBytes);
+    begin_ = 0;
+    limit_ = INT64_MAX;
     rewind();
     // A folder opens but cannot be read.
     refill();
-    if (std::ferror(file_)) {
+    if (readError_) {
+        const int error = errno;
         close();
+        errno = error;
         return false;
     }
     return true;
 }
 
+void PosTextReader::readRange(const PosTextReader& whole, std::int64_t begin, std::int64_t end)
+{
+    path_ = whole.path_;
+    file_ = whole.file_;
+    if (!buffer_)
+        buffer_ = std::make_unique_for_overwrite<char[]>(BufferBytes);
+    begin_ = begin;
+    limit_ = end;
+    rewind();
+}
+
 void PosTextReader::close()
 {
-    if (file_)
-        std::fclose(file_);
-    file_ = nullptr;
+    file_.reset();
+    buffer_.reset();
     pos_ = end_ = nullptr;
     endOfFile_ = true;
+    readError_ = false;
     failure_ = Failure::None;
     badWord_.clear();
 }
@@ -82,9 +91,10 @@ void PosTextReader::rewind()
     badWord_.clear();
     if (!file_)
         return;
-    std::rewind(file_);
+    next_ = begin_;
     pos_ = end_ = buffer_.get();
     endOfFile_ = false;
+    readError_ = false;
 }
 
 // Keeps the unread rest of the buffer and appends what the file has next.
@@ -100,7 +110,16 @@ bool PosTextReader::refill()
         return false;
     std::memmove(base, pos_, kept);
     const std::size_t wanted = BufferBytes - kept;
-    const std::size_t got = std::fread(base + kept, 1, wanted, file_);
+    // Within a range, no more than its rest is read: the buffer's pages
+    // beyond it are never touched.
+    const auto rest = static_cast<std::size_t>(std::max<std::int64_t>(limit_ - next_, 0));
+    std::ptrdiff_t read = file_->readAt(next_, base + kept, std::min(wanted, rest));
+    if (read < 0) {
+        readError_ = true;
+        read = 0;
+    }
+    const auto got = static_cast<std::size_t>(read);
+    next_ += read;
     pos_ = base;
     end_ = base + kept + got;
     if (got < wanted)
@@ -124,7 +143,7 @@ bool PosTextReader::skipSpace()
         if (pos_ < end_)
             return true;
         if (!refill()) {
-            fail(file_ && std::ferror(file_) ? Failure::ReadError : Failure::End);
+            fail(readError_ ? Failure::ReadError : Failure::End);
             return false;
         }
     }
@@ -153,7 +172,7 @@ std::string_view PosTextReader::nextWord()
         fail(Failure::LongWord);  // longer than the whole buffer
         return {};
     }
-    if (std::ferror(file_)) {
+    if (readError_) {
         fail(Failure::ReadError);
         return {};
     }
@@ -199,7 +218,7 @@ bool PosTextReader::startNumber()
         return false;
     if (end_ - pos_ < LookAhead && !endOfFile_) {
         refill();
-        if (std::ferror(file_)) {
+        if (readError_) {
             fail(Failure::ReadError);
             return false;
         }
@@ -242,7 +261,7 @@ bool PosTextReader::copyWords(std::int64_t count, std::string& text)
         pos_ = wordStart;
         if (refill())
             continue;
-        if (file_ && std::ferror(file_)) {
+        if (readError_) {
             fail(Failure::ReadError);
         } else if (!endOfFile_) {
             fail(Failure::LongWord);
@@ -269,7 +288,7 @@ std::string PosTextReader::readLine()
     for (;;) {
         if (pos_ == end_ && !refill()) {
             if (!consumed)
-                fail(std::ferror(file_) ? Failure::ReadError : Failure::End);
+                fail(readError_ ? Failure::ReadError : Failure::End);
             return line;
         }
         const char c = *pos_++;

@@ -3,10 +3,10 @@
 // through one large buffer, each word parsed by the grammar of NumberToken.
 // Like a text stream, it fails on a missing or malformed number and then
 // reads nothing more until it is rewound.
+#include "posfile/ReadOnlyFile.h"
 #include "posfile/WordEnds.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,11 +39,22 @@ public:
     // False when it cannot be opened or read (missing, no access, a folder),
     // or is no regular file (a FIFO, a device: errno EINVAL).
     bool open(const std::string& path);
+    // Closes the file and lets go of the buffer.
     void close();
     bool isOpen() const { return file_ != nullptr; }
     const std::string& path() const { return path_; }
 
-    // Clears the failed state and goes back to the start of the file.
+    // Reads bytes [begin, end) of the file that `whole` has open, as if the
+    // file held just them: the threads of a Make run each read the scene
+    // they parse from the one open file.
+    void readRange(const PosTextReader& whole, std::int64_t begin, std::int64_t end);
+    // The open file, for readers of its own.
+    const std::shared_ptr<const ReadOnlyFile>& file() const { return file_; }
+    // The offset in the file of the next byte this reader takes.
+    std::int64_t offset() const { return next_ - (end_ - pos_); }
+
+    // Clears the failed state and goes back to the start of the file (of
+    // the range being read).
     void rewind();
 
     bool failed() const { return failure_ != Failure::None; }
@@ -95,11 +106,15 @@ private:
     void fail(Failure failure, std::string_view word = {});
 
     std::string path_;
-    std::FILE* file_ = nullptr;
+    std::shared_ptr<const ReadOnlyFile> file_;
+    std::int64_t begin_ = 0;          // where the file (the range) starts
+    std::int64_t limit_ = INT64_MAX;  // and ends
+    std::int64_t next_ = 0;           // the offset the next read starts at
     std::unique_ptr<char[]> buffer_;
     const char* pos_ = nullptr;
     const char* end_ = nullptr;
     bool endOfFile_ = false;
+    bool readError_ = false;
     Failure failure_ = Failure::None;
     std::string badWord_;
 };

@@ -1,0 +1,112 @@
+#include "posfile/SceneSpans.h"
+
+#include "posfile/WordEnds.h"
+
+#include <algorithm>
+
+namespace rv {
+
+SceneSpans::SceneSpans(std::shared_ptr<const ReadOnlyFile> file, std::int64_t start, std::int64_t sceneWords,
+                       std::size_t blockBytes)
+    : file_(std::move(file)), start_(start), sceneWords_(sceneWords), blockBytes_(blockBytes)
+{
+}
+
+SceneSpans::Span SceneSpans::find(int k, std::vector<char>& scratch)
+{
+    const std::int64_t first = (k - 1) * sceneWords_;
+    const std::int64_t last = first + sceneWords_;
+    countThrough(last, scratch);
+    return {wordEnd(first, scratch), wordEnd(last, scratch)};
+}
+
+void SceneSpans::countThrough(std::int64_t words, std::vector<char>& scratch)
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        const auto counted = static_cast<std::int64_t>(endsThrough_.size());
+        if ((counted > 0 && endsThrough_.back() >= words) || (lastBlock_ >= 0 && counted > lastBlock_))
+            return;
+        if (lastBlock_ >= 0) {
+            counted_.wait(lock);  // the blocks before the last are being counted
+            continue;
+        }
+        const auto b = static_cast<std::int64_t>(ends_.size());
+        ends_.push_back(-2);
+        lock.unlock();
+        std::int64_t fileEnd = 0;
+        std::int64_t ends = countBlock(b, scratch, fileEnd);
+        lock.lock();
+        if (ends < 0 || fileEnd >= 0) {
+            if (lastBlock_ < 0 || b < lastBlock_) {
+                lastBlock_ = b;
+                unreadable_ = ends < 0;
+                fileEnd_ = fileEnd;
+            }
+            ends = std::max<std::int64_t>(ends, 0);
+        }
+        ends_[static_cast<std::size_t>(b)] = ends;
+        while (endsThrough_.size() < ends_.size() && ends_[endsThrough_.size()] >= 0) {
+            const std::int64_t before = endsThrough_.empty() ? 0 : endsThrough_.back();
+            endsThrough_.push_back(before + ends_[endsThrough_.size()]);
+        }
+        counted_.notify_all();
+    }
+}
+
+std::int64_t SceneSpans::readBlock(std::int64_t b, std::vector<char>& scratch) const
+{
+    const std::int64_t from = b == 0 ? start_ : blockStart(b) - 1;
+    const auto size = static_cast<std::size_t>(blockStart(b + 1) - from);
+    if (scratch.size() < size)
+        scratch.resize(size);
+    return file_->readAt(from, scratch.data(), size);
+}
+
+std::int64_t SceneSpans::countBlock(std::int64_t b, std::vector<char>& scratch, std::int64_t& fileEnd) const
+{
+    fileEnd = -1;
+    const std::int64_t read = readBlock(b, scratch);
+    if (read < 0)
+        return -1;
+    const char* const data = scratch.data();
+    std::int64_t left = INT64_MAX;
+    AfterWords(data, data + read, left);
+    std::int64_t ends = INT64_MAX - left;
+    const std::int64_t from = b == 0 ? start_ : blockStart(b) - 1;
+    if (from + read < blockStart(b + 1)) {
+        fileEnd = from + read;
+        // The file's last word ends with the file.
+        if (read > 0 && !IsWordSpace(data[read - 1]) && fileEnd > start_)
+            ++ends;
+    }
+    return ends;
+}
+
+std::int64_t SceneSpans::wordEnd(std::int64_t words, std::vector<char>& scratch)
+{
+    std::int64_t b = 0, before = 0;
+    {
+        std::lock_guard lock(mutex_);
+        const std::int64_t counted = endsThrough_.empty() ? 0 : endsThrough_.back();
+        if (words > counted) {
+            if (!unreadable_)
+                return fileEnd_;
+            words = counted;  // what can be read ends with the last whole word
+        }
+        if (words == 0)
+            return start_;
+        b = std::lower_bound(endsThrough_.begin(), endsThrough_.end(), words) - endsThrough_.begin();
+        before = b > 0 ? endsThrough_[static_cast<std::size_t>(b - 1)] : 0;
+    }
+    const std::int64_t read = readBlock(b, scratch);
+    const std::int64_t from = b == 0 ? start_ : blockStart(b) - 1;
+    if (read < 0)
+        return from;  // the block could be counted but no longer read: nothing of it is taken
+    std::int64_t left = words - before;
+    const char* const data = scratch.data();
+    const char* const end = AfterWords(data, data + read, left);
+    return from + (end - data);  // the place after the word, or the end of the file it ends with
+}
+
+} // namespace rv
