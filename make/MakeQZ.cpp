@@ -268,7 +268,7 @@ MakeResult RunMakeQZ(const MakeInputs& in, int defaultColor, const RunContext& c
         if (source)
             return;
         const SceneSpans::Span span = spans->find(k, text.scratch);
-        text.pos.readRange(pos, span.begin, span.end);
+        text.pos.readRange(spans->file(), in.posFile, span.begin, span.end);
         if (!made(k)) {
             SkipScene(k, text.pos, maskInput ? &text.mask : nullptr, mask.path(), s.groups);
             return;
@@ -302,6 +302,8 @@ MakeResult RunMakeQZ(const MakeInputs& in, int defaultColor, const RunContext& c
     // The buffers are had, and the scenes before the range passed over,
     // before the output exists.
     ScenePipeline scenes(in.threads, range.last, h, width, s.groups, std::move(stages));
+    if (scenes.onThreads())
+        pos.close();  // the threads read the scenes themselves: its buffer would lie idle
     // Passing over may take long: the user may stop it like the scenes.
     if (range.first > 1 && RunSceneLoop(ctx.progress, "Passing over scenes...", range.first - 1,
                                         [&](int k) { scenes.makeScene(k); }) == RunOutcome::Stopped) {

@@ -92,6 +92,10 @@ public:
     ScenePipeline(const ScenePipeline&) = delete;
     ScenePipeline& operator=(const ScenePipeline&) = delete;
 
+    // Whether the scenes are made on threads of their own (then `take` and
+    // `parse` make them, else `read`).
+    bool onThreads() const { return workers_ > 0; }
+
     // Scene k, made; called for k = 1, 2, ... from the calling thread's
     // scene loop. It stays valid until the next call; it is empty for a
     // scene that is not written. Throws the error that reading, bonding or

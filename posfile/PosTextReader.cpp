@@ -51,6 +51,7 @@ bool PosTextReader::open(const std::string& path)
     buffer_ = std::make_unique_for_overwrite<char[]>(BufferBytes);
     begin_ = 0;
     limit_ = INT64_MAX;
+    step_ = BufferBytes;
     rewind();
     // A folder opens but cannot be read.
     refill();
@@ -63,14 +64,16 @@ bool PosTextReader::open(const std::string& path)
     return true;
 }
 
-void PosTextReader::readRange(const PosTextReader& whole, std::int64_t begin, std::int64_t end)
+void PosTextReader::readRange(std::shared_ptr<const ReadOnlyFile> file, const std::string& path, std::int64_t begin,
+                              std::int64_t end)
 {
-    path_ = whole.path_;
-    file_ = whole.file_;
+    path_ = path;
+    file_ = std::move(file);
     if (!buffer_)
         buffer_ = std::make_unique_for_overwrite<char[]>(BufferBytes);
     begin_ = begin;
     limit_ = end;
+    step_ = RangeStepBytes;
     rewind();
 }
 
@@ -110,10 +113,10 @@ bool PosTextReader::refill()
         return false;
     std::memmove(base, pos_, kept);
     const std::size_t wanted = BufferBytes - kept;
-    // Within a range, no more than its rest is read: the buffer's pages
-    // beyond it are never touched.
+    // Within a range, no more than its rest is read.
     const auto rest = static_cast<std::size_t>(std::max<std::int64_t>(limit_ - next_, 0));
-    std::ptrdiff_t read = file_->readAt(next_, base + kept, std::min(wanted, rest));
+    const std::size_t asked = std::min({wanted, rest, step_});
+    std::ptrdiff_t read = file_->readAt(next_, base + kept, asked);
     if (read < 0) {
         readError_ = true;
         read = 0;
@@ -122,7 +125,7 @@ bool PosTextReader::refill()
     next_ += read;
     pos_ = base;
     end_ = base + kept + got;
-    if (got < wanted)
+    if (got < asked || asked == rest)
         endOfFile_ = true;
     return got > 0;
 }

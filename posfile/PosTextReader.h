@@ -44,10 +44,13 @@ public:
     bool isOpen() const { return file_ != nullptr; }
     const std::string& path() const { return path_; }
 
-    // Reads bytes [begin, end) of the file that `whole` has open, as if the
-    // file held just them: the threads of a Make run each read the scene
-    // they parse from the one open file.
-    void readRange(const PosTextReader& whole, std::int64_t begin, std::int64_t end);
+    // Reads bytes [begin, end) of `file` (named `path` in messages) as if
+    // the file held just them: the threads of a Make run each read the
+    // scene they parse from the one open file. Such a reader takes at most
+    // RangeStepBytes at a time, so a thread touches little of its buffer.
+    static constexpr std::size_t RangeStepBytes = std::size_t{64} << 10;
+    void readRange(std::shared_ptr<const ReadOnlyFile> file, const std::string& path, std::int64_t begin,
+                   std::int64_t end);
     // The open file, for readers of its own.
     const std::shared_ptr<const ReadOnlyFile>& file() const { return file_; }
     // The offset in the file of the next byte this reader takes.
@@ -110,6 +113,7 @@ private:
     std::int64_t begin_ = 0;          // where the file (the range) starts
     std::int64_t limit_ = INT64_MAX;  // and ends
     std::int64_t next_ = 0;           // the offset the next read starts at
+    std::size_t step_ = BufferBytes;  // the most one read takes
     std::unique_ptr<char[]> buffer_;
     const char* pos_ = nullptr;
     const char* end_ = nullptr;

@@ -35,6 +35,8 @@ public:
     // once; `scratch` is the caller's own, for one block.
     Span find(int k, std::vector<char>& scratch);
 
+    const std::shared_ptr<const ReadOnlyFile>& file() const { return file_; }
+
 private:
     // Makes sure the word ends are counted through the `words`-th word, or
     // to the end of the file.

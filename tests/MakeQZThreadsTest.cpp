@@ -232,10 +232,13 @@ TEST(MakeQZThreads, BadInputsAreToldAsOnOneThread)
     };
     const auto maskValue = [&](int scene, int m) { return static_cast<std::size_t>((scene - 2) * sys.nMol2 + m); };
     const std::string longWord(PosTextReader::BufferBytes + 10, '7');
+    const std::string bufferWord(PosTextReader::BufferBytes, 'x');
+    const std::string shorterWord(PosTextReader::BufferBytes - 1, 'x');
     struct Case {
         const char* what;
         BadWord pos, mask;
         const char* told;  // a part of the message
+        int firstScene = 1;  // the scenes before are passed over
     };
     const Case cases[] = {
         {"a word in the first group", {coordinate(3, 10, 1), "1.2.3"}, {},
@@ -258,6 +261,18 @@ TEST(MakeQZThreads, BadInputsAreToldAsOnOneThread)
          "a word of more than 1 MB where the x coordinate of atom 101"},
         {"a mask value that is no integer", {}, {maskValue(3, 0), "2.5"},
          "holds '2.5' where the colour of molecule 301 in scene 3"},
+        {"a word as long as the buffer", {coordinate(3, 7, 2), bufferWord}, {},
+         "a word of more than 1 MB where the z coordinate of atom 8 in scene 3"},
+        {"a word one byte shorter", {coordinate(3, 7, 2), shorterWord}, {}, "holds 'xxxxxxxx"},
+        {"a long word in the last word of a scene", {coordinate(2, atoms - 1, 2), longWord}, {},
+         "where the z coordinate of atom 420 in scene 2"},
+        {"a bad word in a scene passed over", {coordinate(2, 7, 1), "p"}, {}, "", 5},
+        {"the position file ends in a scene passed over", {coordinate(3, 7, 1), ""}, {}, "ends inside scene 3", 5},
+        {"a long word in a scene passed over", {coordinate(4, 0, 0), longWord}, {},
+         "a word of more than 1 MB where scene 4 needs", 5},
+        {"the mask file ends in a scene passed over", {}, {maskValue(3, 7), ""}, "mask.dat\" ends inside scene 3", 5},
+        {"a bad word in the first scene made", {coordinate(5, 0, 0), "p"}, {},
+         "where the x coordinate of atom 1 in scene 5", 5},
     };
     TempDir dir;
     const MakeInputs in = Inputs(dir, sys);
@@ -265,7 +280,12 @@ TEST(MakeQZThreads, BadInputsAreToldAsOnOneThread)
         SCOPED_TRACE(c.what);
         WriteText(in.posFile, WithBadWord(PositionText(sys), c.pos));
         WriteText(in.maskFile, WithBadWord(MaskText(sys), c.mask));
-        const RunResult one = ExpectSameOnAllThreads(in, 0);
+        MakeInputs run = in;
+        if (c.firstScene > 1) {
+            run.firstScene = c.firstScene;
+            run.lastScene = sys.nScene;
+        }
+        const RunResult one = ExpectSameOnAllThreads(run, 0);
         EXPECT_NE(one.ending.find(c.told), std::string::npos) << one.ending;
     }
 }
