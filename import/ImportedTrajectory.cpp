@@ -21,8 +21,8 @@ namespace {
 std::string SizeRange(double from, double to)
 {
     for (int digits = 6;; ++digits) {
-        std::string a = fmt::format("{:.{}g}", from, digits);
-        std::string b = fmt::format("{:.{}g}", to, digits);
+        const std::string a = fmt::format("{:.{}g}", from, digits);
+        const std::string b = fmt::format("{:.{}g}", to, digits);
         // Seventeen digits tell every two doubles apart.
         if (a != b || from == to || digits == 17)
             return a + " to " + b;
