@@ -176,9 +176,10 @@ void ChooseNBond(MakePage& page, const MakeArgs& args, const TrajectoryFormat& f
     page.setText(MakeField::NBond, std::to_string(table.records));
     const std::string sampled = table.lastFrame > 1 ? fmt::format("frames 1 and {} take at most", table.lastFrame)
                                                     : "the only frame take";
-    notices.message(fmt::format("NBond {}: the bonds of {} {} records, and the table has room for a quarter more "
+    notices.message(fmt::format("NBond {}: the bonds of {} {} record{}, and the table has room for a quarter more "
                                 "(at least {}); --set NBond=N chooses another size.",
-                                table.records, sampled, table.sampled, MinBondRecords));
+                                table.records, sampled, table.sampled, table.sampled == 1 ? "" : "s",
+                                MinBondRecords));
 }
 
 // A trajectory tells nothing of drawing sizes, and the page's default rows

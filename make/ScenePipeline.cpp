@@ -52,9 +52,10 @@ void RefuseMoreThanAvailable(int scenes, const TQZHeader& h, QZWidth width, std:
     const double available = AvailableMemoryBytes();
     if (bytes <= available)
         return;
-    throw Refusal(fmt::format("The run holds {} scene{} of {} atoms (MolType {} x NMol {}) and {} bond records at once{}: "
-                              "{:.1f} GB of memory, more than the {:.1f} GB this process can have.",
-                              scenes, scenes == 1 ? "" : "s", AtomsPerScene(h), h.MolType, h.NMol, h.NBond,
+    throw Refusal(fmt::format("The run holds {} scene{} of {} atom{} (MolType {} x NMol {}) and {} bond record{} at "
+                              "once{}: {:.1f} GB of memory, more than the {:.1f} GB this process can have.",
+                              scenes, scenes == 1 ? "" : "s", AtomsPerScene(h), AtomsPerScene(h) == 1 ? "" : "s",
+                              h.MolType, h.NMol, h.NBond, h.NBond == 1 ? "" : "s",
                               carried > 0 ? ", and the bond table carried from scene to scene" : "", bytes / 1e9,
                               available / 1e9));
 }
