@@ -86,8 +86,12 @@ std::int64_t SceneSpans::countBlock(std::int64_t b, std::vector<char>& scratch, 
 std::int64_t SceneSpans::wordEnd(std::int64_t words, std::vector<char>& scratch)
 {
     std::int64_t b = 0, before = 0;
+    Located& located = located_[static_cast<std::size_t>(words / std::max<std::int64_t>(sceneWords_, 1)) %
+                                located_.size()];
     {
         std::lock_guard lock(mutex_);
+        if (located.words == words)
+            return located.place;
         const std::int64_t counted = endsThrough_.empty() ? 0 : endsThrough_.back();
         if (words > counted) {
             if (!unreadable_)
@@ -105,8 +109,11 @@ std::int64_t SceneSpans::wordEnd(std::int64_t words, std::vector<char>& scratch)
         return from;  // the block could be counted but no longer read: nothing of it is taken
     std::int64_t left = words - before;
     const char* const data = scratch.data();
-    const char* const end = AfterWords(data, data + read, left);
-    return from + (end - data);  // the place after the word, or the end of the file it ends with
+    // The place after the word, or the end of the file it ends with.
+    const std::int64_t place = from + (AfterWords(data, data + read, left) - data);
+    std::lock_guard lock(mutex_);
+    located = {words, place};
+    return place;
 }
 
 } // namespace rv

@@ -6,6 +6,7 @@
 // block once, and only as far into the file as the scenes asked for.
 #include "posfile/ReadOnlyFile.h"
 
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -68,6 +69,12 @@ private:
     std::int64_t lastBlock_ = -1;            // the block the file ends in, once a count met it
     bool unreadable_ = false;                // the file could not be read there
     std::int64_t fileEnd_ = -1;              // where the counted words end, once the last block is counted
+    // The ends of the latest scenes, by scene: the end of one is where the
+    // next starts, and finding it again would read its block again.
+    struct Located {
+        std::int64_t words = -1, place = 0;
+    };
+    std::array<Located, 16> located_;
 };
 
 } // namespace rv
