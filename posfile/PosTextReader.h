@@ -82,8 +82,8 @@ public:
     // over). False, with the reader failed, when the file ends first.
     bool skipWords(std::int64_t count);
     // Appends the next `count` words to `text`, with the white space before
-    // them, without converting them: a Make run hands a scene's text to a
-    // thread that parses it. False, with the reader failed (End, LongWord,
+    // them, without converting them: a Make run hands a scene's mask values
+    // to the thread that parses the scene. False, with the reader failed (End, LongWord,
     // ReadError) and `text` holding the whole words before the one that
     // failed, when the file ends first.
     bool copyWords(std::int64_t count, std::string& text);

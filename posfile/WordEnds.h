@@ -1,7 +1,7 @@
 #pragma once
 // Finding where the n-th whitespace-separated word of a text ends without
-// looking at the words: a Make run's serial pass splits the position file
-// into scenes this way, and the scenes are parsed apart.
+// looking at the words: the threads of a Make run find their scenes in the
+// position file this way, and parse them apart.
 #include <bit>
 #include <cstdint>
 
