@@ -93,14 +93,12 @@ CellList::Place CellList::locate(const TAtomRecord& atom) const
     return p;
 }
 
-CellList::Pending CellList::pending(const TAtomRecord& atom, int molecule) const
+int CellList::layerOf(const TAtomRecord& atom) const
 {
-    const Place p = locate(atom);
-    return {{molecule, atom.X, atom.Y, atom.Z},
-            static_cast<float>(p.x),
-            static_cast<float>(p.y),
-            static_cast<float>(p.z),
-            static_cast<std::uint32_t>(cellIndex(p.cx, p.cy, p.cz))};
+    double place = 0;
+    int cell = 0;
+    placeOnAxis(axes_[2], atom.Z, place, cell);
+    return cell;
 }
 
 void CellList::fill(std::span<const TAtomRecord> atoms, std::size_t perMolecule, int begin, int end, int threads)
@@ -112,7 +110,11 @@ void CellList::fill(std::span<const TAtomRecord> atoms, std::size_t perMolecule,
     // Two counting sorts, each keeping the order of equal keys, so that no
     // step jumps about the memory of all cells: by layer of cells along z
     // first, then the molecules of each layer by cell, among the layer's
-    // cells. Locating each molecule twice is cheaper than keeping the places.
+    // cells. The first sort moves only what the bins keep, and finds the
+    // layer twice rather than keep it: with a million molecules the sort's
+    // writes, to a hundred places at once, leave the cache, and each byte
+    // less they move counts. The second locates each molecule once more,
+    // one layer at a time, in memory that stays in the cache.
     // The first sort is split by ranges of molecules, each part with counts
     // of its own; the second by blocks of layers.
     const int parts = std::clamp(threads, 1, std::max(end - begin, 1));
@@ -120,14 +122,13 @@ void CellList::fill(std::span<const TAtomRecord> atoms, std::size_t perMolecule,
         return count * static_cast<std::size_t>(part) / static_cast<std::size_t>(parts);
     };
     const auto layers = static_cast<std::size_t>(axes_[2].cells);
-    const auto layerCells = static_cast<std::uint32_t>(axes_[0].cells * axes_[1].cells);
     const auto slotsOf = [&](int part) { return partSlots_.data() + static_cast<std::size_t>(part) * layers; };
 
     partSlots_.assign(static_cast<std::size_t>(parts) * layers, 0);
     RunOnThreads(parts, [&](int part) {
         std::uint32_t* const counts = slotsOf(part);
         for (std::size_t i = partStart(part); i < partStart(part + 1); ++i)
-            ++counts[locate(firstAtom(i)).cz];
+            ++counts[layerOf(firstAtom(i))];
     });
     // A part's molecules of a layer follow those of the layers before and of
     // the parts before in the same layer.
@@ -143,8 +144,8 @@ void CellList::fill(std::span<const TAtomRecord> atoms, std::size_t perMolecule,
     RunOnThreads(parts, [&](int part) {
         std::uint32_t* const next = slotsOf(part);
         for (std::size_t i = partStart(part); i < partStart(part + 1); ++i) {
-            const Pending p = pending(firstAtom(i), begin + static_cast<int>(i));
-            layered_[next[p.cell / layerCells]++] = p;
+            const TAtomRecord& atom = firstAtom(i);
+            layered_[next[layerOf(atom)]++] = {begin + static_cast<int>(i), atom.X, atom.Y, atom.Z};
         }
     });
 
@@ -152,36 +153,47 @@ void CellList::fill(std::span<const TAtomRecord> atoms, std::size_t perMolecule,
     xs_.resize(count + Lanes - 1);
     ys_.resize(count + Lanes - 1);
     zs_.resize(count + Lanes - 1);
+    if (located_.size() < static_cast<std::size_t>(parts))
+        located_.resize(static_cast<std::size_t>(parts));
     const std::vector<int> blocks = layerBlocks(parts);
     RunOnThreads(parts, [&](int part) {
-        binLayers(blocks[static_cast<std::size_t>(part)], blocks[static_cast<std::size_t>(part) + 1]);
+        const auto p = static_cast<std::size_t>(part);
+        binLayers(blocks[p], blocks[p + 1], located_[p]);
     });
     cellStart_.back() = static_cast<std::uint32_t>(count);
 }
 
-// Bins the molecules of layers [first, last), which lie in layered_, by cell:
-// the cells' counts, then their ends, and then, filled from the back, their
-// starts. Only the cells of these layers are touched.
-void CellList::binLayers(int first, int last)
+// Bins the molecules of layers [first, last), which lie in layered_, by cell,
+// one layer at a time: locates them (in `located`), counts the cells'
+// molecules, turns the counts into the cells' ends and then, filled from the
+// back, into their starts. Only the cells of these layers are touched.
+void CellList::binLayers(int first, int last, std::vector<Located>& located)
 {
     const auto layerCells = static_cast<std::size_t>(axes_[0].cells * axes_[1].cells);
-    const std::span<std::uint32_t> cells = std::span(cellStart_).subspan(
-        static_cast<std::size_t>(first) * layerCells, static_cast<std::size_t>(last - first) * layerCells);
-    const std::uint32_t start = layerStart_[static_cast<std::size_t>(first)];
-    const std::span<const Pending> molecules =
-        std::span(layered_).subspan(start, layerStart_[static_cast<std::size_t>(last)] - start);
-    std::ranges::fill(cells, 0);
-    for (const Pending& p : molecules)
-        ++cellStart_[p.cell];
-    std::uint32_t cellEnd = start;
-    for (std::uint32_t& c : cells)
-        c = cellEnd += c;
-    for (auto p = molecules.rbegin(); p != molecules.rend(); ++p) {
-        const std::uint32_t i = --cellStart_[p->cell];
-        binned_[i] = p->entry;
-        xs_[i] = p->x;
-        ys_[i] = p->y;
-        zs_[i] = p->z;
+    for (auto layer = static_cast<std::size_t>(first); layer < static_cast<std::size_t>(last); ++layer) {
+        const std::span<std::uint32_t> cells = std::span(cellStart_).subspan(layer * layerCells, layerCells);
+        const std::uint32_t start = layerStart_[layer];
+        const std::span<const Binned> molecules =
+            std::span(layered_).subspan(start, layerStart_[layer + 1] - start);
+        std::ranges::fill(cells, 0);
+        located.resize(molecules.size());
+        for (std::size_t i = 0; i < molecules.size(); ++i) {
+            const Place p = locate(molecules[i].atom());
+            const auto cell = static_cast<std::uint32_t>(cellIndex(p.cx, p.cy, p.cz));
+            located[i] = {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z), cell};
+            ++cellStart_[cell];
+        }
+        std::uint32_t cellEnd = start;
+        for (std::uint32_t& c : cells)
+            c = cellEnd += c;
+        for (std::size_t i = molecules.size(); i-- > 0;) {
+            const Located& l = located[i];
+            const std::uint32_t slot = --cellStart_[l.cell];
+            binned_[slot] = molecules[i];
+            xs_[slot] = l.x;
+            ys_[slot] = l.y;
+            zs_[slot] = l.z;
+        }
     }
 }
 

@@ -209,13 +209,13 @@ private:
         TAtomRecord atom() const { return {0, X, Y, Z}; }
     };
 
-    struct Pending {
-        Binned entry;
+    // A molecule of the layer being binned: its place and its cell.
+    struct Located {
         float x, y, z;
         std::uint32_t cell;
     };
-    Pending pending(const TAtomRecord& atom, int molecule) const;
-    void binLayers(int first, int last);
+    int layerOf(const TAtomRecord& atom) const;
+    void binLayers(int first, int last, std::vector<Located>& located);
 
     // The three cells around cell c along an axis, and the place seen from
     // each: shifted by one region size where the cell lies across the
@@ -420,10 +420,12 @@ private:
     std::vector<float> xs_, ys_, zs_;
     // Layer l holds binned molecules [layerStart_[l], layerStart_[l + 1]).
     std::vector<std::uint32_t> layerStart_;
-    // While filling: the molecules sorted by layer of cells along z, and
-    // each part's next slot in each layer.
-    std::vector<Pending> layered_;
+    // While filling: the molecules sorted by layer of cells along z, each
+    // part's next slot in each layer, and each part's memory for binning
+    // one layer.
+    std::vector<Binned> layered_;
     std::vector<std::uint32_t> partSlots_;
+    std::vector<std::vector<Located>> located_;
 };
 
 } // namespace rv
