@@ -45,12 +45,13 @@ void SortEachFirstByPartner(std::span<BondedPair> pairs)
 
 } // namespace
 
-// Puts the pairs in the order of j and then k, keeping the order of equal
-// pairs. A counting sort deals them into buckets by the high bits of j;
-// then each bucket, in the cache, takes a counting sort by the low bits of
-// j and an insertion sort by k. Only the dealing jumps about the memory,
-// and over no more places than a cache holds lines.
-void SortBondedPairs(std::vector<BondedPair>& pairs, std::vector<BondedPair>& scratch, const BondPass& pass)
+// A counting sort deals the pairs into buckets by the high bits of j; then
+// each bucket, in the cache, takes a counting sort by the low bits of j and
+// an insertion sort by k. Only the dealing jumps about the memory, and over
+// no more places than a cache holds lines; the sorted pairs are never
+// written back to memory that left the cache.
+void ForEachInOrder(std::vector<BondedPair>& pairs, std::vector<BondedPair>& scratch, const BondPass& pass,
+                    const std::function<void(std::span<const BondedPair>)>& visit)
 {
     const int bits = std::bit_width(static_cast<std::uint32_t>(std::max(pass.jEnd - pass.jBegin - 1, 0)));
     const int lowBits = std::max(std::min(bits, BucketBits), bits - MostBucketBits);
@@ -64,13 +65,16 @@ void SortBondedPairs(std::vector<BondedPair>& pairs, std::vector<BondedPair>& sc
     // Each bucket's start has moved on to its end.
     bucketEnd.pop_back();
     std::vector<std::size_t> lowStart;
+    std::vector<BondedPair> run;
     std::size_t first = 0;
     for (const std::size_t last : bucketEnd) {
         if (first == last)
             continue;
-        CountingSort(std::span(scratch).subspan(first, last - first), pairs.data() + first, lowStart, lowMask + 1,
+        run.resize(last - first);
+        CountingSort(std::span(scratch).subspan(first, last - first), run.data(), lowStart, lowMask + 1,
                      [&](const BondedPair& p) { return offset(p) & lowMask; });
-        SortEachFirstByPartner(std::span(pairs).subspan(first, last - first));
+        SortEachFirstByPartner(run);
+        visit(run);
         first = last;
     }
 }

@@ -61,7 +61,7 @@ private:
     bool collectBlock(const BondPass& pass, const RegionSizes& region, std::size_t limit, int firstLayer,
                       int endLayer, Block& block) const;
     bool searchInOrder(const BondPass& pass, const RegionSizes& region, BondRecordFill& fill);
-    bool emit(const BondPass& pass, BondRecordFill& fill) const;
+    static bool emit(const BondPass& pass, std::span<const BondedPair> pairs, BondRecordFill& fill);
 
     CellList partners_;  // the k molecules of a pass
     CellList walk_;      // the j molecules of a pass between groups, binned only for their order

@@ -1,6 +1,7 @@
-// Bonded pairs put in the order of j and then k, against std::sort, for
-// passes whose molecule ranges take one radix round and more, within a
-// group and between groups, with many pairs of one j and none at all.
+// Bonded pairs handed on in the order of j and then k, against std::sort,
+// for passes whose first molecules fill one bucket of j values, many, and
+// the most there are, within a group and between groups, with many pairs of
+// one j and none at all.
 #include "bonds/BondedPairOrder.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ bool InOrder(const BondedPair& a, const BondedPair& b)
     return std::tie(a.j, a.k) < std::tie(b.j, b.k);
 }
 
-TEST(BondedPairOrder, SortsByFirstThenPartnerForEveryRange)
+TEST(BondedPairOrder, HandsOnByFirstThenPartnerForEveryRange)
 {
     struct Case {
         const char* name;
@@ -28,12 +29,13 @@ TEST(BondedPairOrder, SortsByFirstThenPartnerForEveryRange)
     const Case cases[] = {
         {"none", {0, 100, 0, 100}, 0, 1},
         {"one molecule range", {5, 6, 5, 7}, 1, 1},
-        {"within a group, one round each", {0, 20'000, 0, 20'000}, 40'000, 1},
-        {"between groups, one round each", {0, 1'000, 1'000, 60'000}, 5'000, 3},
-        {"at 2^16 molecules", {0, 65'536, 0, 65'536}, 50'000, 1},
-        {"past 2^16: rounds by j and an insertion sort", {0, 70'000, 0, 70'000}, 100'000, 4},
+        {"one bucket", {0, 1'024, 0, 1'024}, 3'000, 1},
+        {"just past one bucket", {0, 1'025, 0, 1'025}, 3'000, 1},
+        {"within a group, many buckets", {0, 20'000, 0, 20'000}, 40'000, 1},
+        {"between groups", {0, 1'000, 1'000, 60'000}, 5'000, 3},
         {"10^6 molecules, many pairs of one j", {0, 1'000'000, 0, 1'000'000}, 200'000, 40},
-        {"second group past 2^16", {3, 9, 100'000, 300'000}, 2'000, 500},
+        {"the most buckets, wider ones", {0, 1 << 28, 0, 1 << 28}, 100'000, 2},
+        {"few first molecules, many pairs each", {3, 9, 100'000, 300'000}, 2'000, 500},
     };
     std::mt19937 random(5);
     for (const Case& c : cases) {
@@ -47,11 +49,12 @@ TEST(BondedPairOrder, SortsByFirstThenPartnerForEveryRange)
         }
         std::vector<BondedPair> expected = pairs;
         std::stable_sort(expected.begin(), expected.end(), InOrder);
-        std::vector<BondedPair> scratch;
-        SortBondedPairs(pairs, scratch, c.pass);
-        ASSERT_EQ(pairs.size(), expected.size()) << c.name;
-        for (std::size_t i = 0; i < pairs.size(); ++i) {
-            ASSERT_EQ(std::tie(pairs[i].j, pairs[i].k, pairs[i].grade),
+        std::vector<BondedPair> scratch, visited;
+        ForEachInOrder(pairs, scratch, c.pass,
+                       [&](std::span<const BondedPair> run) { visited.insert(visited.end(), run.begin(), run.end()); });
+        ASSERT_EQ(visited.size(), expected.size()) << c.name;
+        for (std::size_t i = 0; i < visited.size(); ++i) {
+            ASSERT_EQ(std::tie(visited[i].j, visited[i].k, visited[i].grade),
                       std::tie(expected[i].j, expected[i].k, expected[i].grade))
                 << c.name << ", pair " << i;
         }
