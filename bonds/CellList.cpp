@@ -153,21 +153,24 @@ void CellList::fill(std::span<const TAtomRecord> atoms, std::size_t perMolecule,
     xs_.resize(count + Lanes - 1);
     ys_.resize(count + Lanes - 1);
     zs_.resize(count + Lanes - 1);
-    if (located_.size() < static_cast<std::size_t>(parts))
-        located_.resize(static_cast<std::size_t>(parts));
+    if (layerScratch_.size() < static_cast<std::size_t>(parts))
+        layerScratch_.resize(static_cast<std::size_t>(parts));
     const std::vector<int> blocks = layerBlocks(parts);
     RunOnThreads(parts, [&](int part) {
         const auto p = static_cast<std::size_t>(part);
-        binLayers(blocks[p], blocks[p + 1], located_[p]);
+        binLayers(blocks[p], blocks[p + 1], layerScratch_[p]);
     });
     cellStart_.back() = static_cast<std::uint32_t>(count);
 }
 
 // Bins the molecules of layers [first, last), which lie in layered_, by cell,
-// one layer at a time: locates them (in `located`), counts the cells'
-// molecules, turns the counts into the cells' ends and then, filled from the
-// back, into their starts. Only the cells of these layers are touched.
-void CellList::binLayers(int first, int last, std::vector<Located>& located)
+// one layer at a time: locates them, counts the cells' molecules, turns the
+// counts into the cells' ends and then, filled from the back, into their
+// starts, noting which molecule goes to each slot. Only the cells of these
+// layers are touched. The slots are then written in order: with a million
+// molecules the bins are no longer in the cache, and writes in order stream
+// where writes about a layer's slots would wait for each line.
+void CellList::binLayers(int first, int last, LayerScratch& scratch)
 {
     const auto layerCells = static_cast<std::size_t>(axes_[0].cells * axes_[1].cells);
     for (auto layer = static_cast<std::size_t>(first); layer < static_cast<std::size_t>(last); ++layer) {
@@ -176,23 +179,25 @@ void CellList::binLayers(int first, int last, std::vector<Located>& located)
         const std::span<const Binned> molecules =
             std::span(layered_).subspan(start, layerStart_[layer + 1] - start);
         std::ranges::fill(cells, 0);
-        located.resize(molecules.size());
+        scratch.located.resize(molecules.size());
         for (std::size_t i = 0; i < molecules.size(); ++i) {
             const Place p = locate(molecules[i].atom());
             const auto cell = static_cast<std::uint32_t>(cellIndex(p.cx, p.cy, p.cz));
-            located[i] = {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z), cell};
+            scratch.located[i] = {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z), cell};
             ++cellStart_[cell];
         }
         std::uint32_t cellEnd = start;
         for (std::uint32_t& c : cells)
             c = cellEnd += c;
-        for (std::size_t i = molecules.size(); i-- > 0;) {
-            const Located& l = located[i];
-            const std::uint32_t slot = --cellStart_[l.cell];
-            binned_[slot] = molecules[i];
-            xs_[slot] = l.x;
-            ys_[slot] = l.y;
-            zs_[slot] = l.z;
+        scratch.order.resize(molecules.size());
+        for (auto i = static_cast<std::uint32_t>(molecules.size()); i-- > 0;)
+            scratch.order[--cellStart_[scratch.located[i].cell] - start] = i;
+        for (std::size_t slot = 0; slot < molecules.size(); ++slot) {
+            const std::uint32_t i = scratch.order[slot];
+            binned_[start + slot] = molecules[i];
+            xs_[start + slot] = scratch.located[i].x;
+            ys_[start + slot] = scratch.located[i].y;
+            zs_[start + slot] = scratch.located[i].z;
         }
     }
 }

@@ -209,13 +209,18 @@ private:
         TAtomRecord atom() const { return {0, X, Y, Z}; }
     };
 
-    // A molecule of the layer being binned: its place and its cell.
-    struct Located {
-        float x, y, z;
-        std::uint32_t cell;
+    // A part's memory for binning one layer: the places and cells of the
+    // layer's molecules, and the molecule that goes to each slot.
+    struct LayerScratch {
+        struct Located {
+            float x, y, z;
+            std::uint32_t cell;
+        };
+        std::vector<Located> located;
+        std::vector<std::uint32_t> order;
     };
     int layerOf(const TAtomRecord& atom) const;
-    void binLayers(int first, int last, std::vector<Located>& located);
+    void binLayers(int first, int last, LayerScratch& scratch);
 
     // The three cells around cell c along an axis, and the place seen from
     // each: shifted by one region size where the cell lies across the
@@ -425,7 +430,7 @@ private:
     // one layer.
     std::vector<Binned> layered_;
     std::vector<std::uint32_t> partSlots_;
-    std::vector<std::vector<Located>> located_;
+    std::vector<LayerScratch> layerScratch_;
 };
 
 } // namespace rv
