@@ -185,10 +185,18 @@ bool CellListBondSearch::searchInOrder(const BondPass& pass, const RegionSizes& 
     return true;
 }
 
-// Fills the records of the pairs, in their order.
+// Fills the records of the pairs, in their order, fetching the partners'
+// bond counts some pairs ahead.
 bool CellListBondSearch::emit(const BondPass& pass, std::span<const BondedPair> pairs, BondRecordFill& fill)
 {
-    return std::ranges::all_of(pairs, [&](const BondedPair& p) { return fill.add(pass, p.j, p.k, p.grade); });
+    constexpr std::size_t CountAhead = 16;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        if (pass.countsBonds && i + CountAhead < pairs.size())
+            fill.prefetchCount(pairs[i + CountAhead].k);
+        if (!fill.add(pass, pairs[i].j, pairs[i].k, pairs[i].grade))
+            return false;
+    }
+    return true;
 }
 
 } // namespace rv
