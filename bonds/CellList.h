@@ -117,7 +117,7 @@ public:
                     const std::size_t end = cellStart_[cell + 1];
                     if (cellStart_[cell] == end)
                         continue;
-                    const LaterCells later = laterCells(cx, ny, nz);
+                    const CellRuns<8> later = laterCells(cx, ny, nz);
                     // Along x: the rest of its own cell and the next cell,
                     // which lie side by side unless the next is across the
                     // boundary, or there is none beyond an open end.
@@ -125,11 +125,9 @@ public:
                     const bool wraps = lastInRow && ax.periodic;
                     const std::size_t nextEnd = lastInRow ? end : cellStart_[cell + 2];
                     const std::size_t rowStart = cellStart_[row], rowFirstEnd = cellStart_[row + 1];
-                    // Each run may take a step of lanes more than it holds.
-                    std::size_t tries = nextEnd - cellStart_[cell] + (wraps ? rowFirstEnd - rowStart : 0) +
-                                        (later.count + 2) * (Lanes - 1);
-                    for (const CellRun& run : std::span(later.runs.data(), later.count))
-                        tries += run.last - run.first;
+                    // Room for the later cells' pairs and for the two runs along x.
+                    const std::size_t tries = later.tries() + nextEnd - cellStart_[cell] +
+                                              (wraps ? rowFirstEnd - rowStart : 0) + 2 * (Lanes - 1);
                     for (std::size_t i = cellStart_[cell]; i < end; ++i) {
                         const float x = xs_[i], y = ys_[i], z = zs_[i];
                         NearPair* const slots = near.room(tries);
@@ -137,7 +135,7 @@ public:
                         if (wraps)
                             next = findPairs(i, rowStart, rowFirstEnd, x - static_cast<float>(ax.size), y, z,
                                              reachSquared, next);
-                        for (const CellRun& run : std::span(later.runs.data(), later.count))
+                        for (const CellRun& run : later.all())
                             next = findPairs(i, run.first, run.last, x + run.x, y + run.y, z + run.z, reachSquared,
                                              next);
                         near.keep(static_cast<std::size_t>(next - slots));
@@ -170,16 +168,13 @@ public:
                     const std::size_t end = cellStart_[cell + 1];
                     if (cellStart_[cell] == end)
                         continue;
-                    const AroundCells around = partners.aroundCells(cx, ny, nz);
-                    // Each run may take a step of lanes more than it holds.
-                    std::size_t tries = around.count * (Lanes - 1);
-                    for (const CellRun& run : std::span(around.runs.data(), around.count))
-                        tries += run.last - run.first;
+                    const CellRuns<18> around = partners.aroundCells(cx, ny, nz);
+                    const std::size_t tries = around.tries();
                     for (std::size_t i = cellStart_[cell]; i < end; ++i) {
                         const float x = xs_[i], y = ys_[i], z = zs_[i];
                         NearPair* const slots = near.room(tries);
                         NearPair* next = slots;
-                        for (const CellRun& run : std::span(around.runs.data(), around.count))
+                        for (const CellRun& run : around.all())
                             next = partners.findPairs(i, run.first, run.last, x + run.x, y + run.y, z + run.z,
                                                       reachSquared, next);
                         near.keep(static_cast<std::size_t>(next - slots));
@@ -274,59 +269,64 @@ private:
         float x, y, z;
     };
 
+    // Runs of cells to pair a cell's molecules with, at most N of them.
+    template <std::size_t N>
+    struct CellRuns {
+        std::array<CellRun, N> runs;
+        std::size_t count = 0;
+
+        std::span<const CellRun> all() const { return {runs.data(), count}; }
+        // Pairs to make room for: each run may take a step of lanes more
+        // than it holds.
+        std::size_t tries() const
+        {
+            std::size_t n = count * (Lanes - 1);
+            for (const CellRun& run : all())
+                n += run.last - run.first;
+            return n;
+        }
+    };
+
+    // Adds to `runs` the cells `x` (around a cell along x) of the row of
+    // cells cy in layer cz, whose places are seen shifted by (x's, y, z).
+    template <std::size_t N>
+    void addRow(CellRuns<N>& runs, const RowRuns& x, int cy, int cz, double y, double z) const
+    {
+        const std::size_t row = cellIndex(0, cy, cz);
+        for (int r = 0; r < x.count; ++r) {
+            runs.runs[runs.count++] = {cellStart_[row + static_cast<std::size_t>(x.first[r])],
+                                       cellStart_[row + static_cast<std::size_t>(x.last[r]) + 1],
+                                       static_cast<float>(x.place[r]), static_cast<float>(y), static_cast<float>(z)};
+        }
+    }
+
     // The 12 cells around a cell that come after it, other than the next one
     // along x: the 9 of the next layer along z and the 3 of the next row
     // along y, as runs of cells side by side (fewer at an open end).
-    struct LaterCells {
-        std::array<CellRun, 8> runs;
-        std::size_t count = 0;
-    };
-
     // `ny` and `nz` are neighbours() of the cell's row and layer for the place 0.
-    LaterCells laterCells(int cx, const Neighbours& ny, const Neighbours& nz) const
+    CellRuns<8> laterCells(int cx, const Neighbours& ny, const Neighbours& nz) const
     {
-        LaterCells later;
-        const RowRuns runs = rowRuns(cx, 0);
-        const auto addRow = [&](int cy, int cz, double y, double z) {
-            const std::size_t row = cellIndex(0, cy, cz);
-            for (int r = 0; r < runs.count; ++r) {
-                later.runs[later.count++] = {cellStart_[row + static_cast<std::size_t>(runs.first[r])],
-                                             cellStart_[row + static_cast<std::size_t>(runs.last[r]) + 1],
-                                             static_cast<float>(runs.place[r]), static_cast<float>(y),
-                                             static_cast<float>(z)};
-            }
-        };
+        CellRuns<8> later;
+        const RowRuns x = rowRuns(cx, 0);
         if (nz.end == 3) {
             for (int b = ny.first; b < ny.end; ++b)
-                addRow(ny.cell[b], nz.cell[2], ny.place[b], nz.place[2]);
+                addRow(later, x, ny.cell[b], nz.cell[2], ny.place[b], nz.place[2]);
         }
         if (ny.end == 3)
-            addRow(ny.cell[2], nz.cell[1], ny.place[2], 0);
+            addRow(later, x, ny.cell[2], nz.cell[1], ny.place[2], 0);
         return later;
     }
 
     // The cell and the 26 around it, as runs of cells side by side: two
     // runs a row at most (fewer at an open end).
-    struct AroundCells {
-        std::array<CellRun, 18> runs;
-        std::size_t count = 0;
-    };
-
     // `ny` and `nz` are neighbours() of the cell's row and layer for the place 0.
-    AroundCells aroundCells(int cx, const Neighbours& ny, const Neighbours& nz) const
+    CellRuns<18> aroundCells(int cx, const Neighbours& ny, const Neighbours& nz) const
     {
-        AroundCells around;
-        const RowRuns runs = rowRuns(cx, 0);
+        CellRuns<18> around;
+        const RowRuns x = rowRuns(cx, 0);
         for (int a = nz.first; a < nz.end; ++a) {
-            for (int b = ny.first; b < ny.end; ++b) {
-                const std::size_t row = cellIndex(0, ny.cell[b], nz.cell[a]);
-                for (int r = 0; r < runs.count; ++r) {
-                    around.runs[around.count++] = {cellStart_[row + static_cast<std::size_t>(runs.first[r])],
-                                                   cellStart_[row + static_cast<std::size_t>(runs.last[r]) + 1],
-                                                   static_cast<float>(runs.place[r]), static_cast<float>(ny.place[b]),
-                                                   static_cast<float>(nz.place[a])};
-                }
-            }
+            for (int b = ny.first; b < ny.end; ++b)
+                addRow(around, x, ny.cell[b], nz.cell[a], ny.place[b], nz.place[a]);
         }
         return around;
     }
