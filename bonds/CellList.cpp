@@ -33,18 +33,19 @@ bool CellList::layOut(const RegionSizes& region, double length, std::size_t maxC
 {
     const double sizes[3] = {region.x, region.y, region.z};
     const double reach = length + Slack(length, std::max({region.x, region.y, region.z}));
+    if (!std::isfinite(reach))
+        return false;
     std::int64_t cells[3];
     for (std::size_t i = 0; i < 3; ++i) {
-        const bool periodic = region.periodic[i];
         const double fit = std::floor(sizes[i] / reach);
-        if (periodic && !(fit >= 3))
-            return false;
         // Along an open axis one cell serves however short the axis is.
         std::int64_t n = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::min(fit, MostCellsPerAxis)));
         while (n > 1 && sizes[i] / static_cast<double>(n) < reach)
             --n;  // the division rounded up
-        if (periodic && n < 3)
-            return false;
+        // Along a periodic axis two cells would be each other's neighbours
+        // on both sides, and meet twice: one cell serves there too.
+        if (region.periodic[i] && n < 3)
+            n = 1;
         cells[i] = n;
     }
     // Coarser cells keep the memory in proportion to the molecules.
@@ -56,7 +57,7 @@ bool CellList::layOut(const RegionSizes& region, double length, std::size_t maxC
     }
     for (std::size_t i = 0; i < 3; ++i)
         axes_[i] = {sizes[i], sizes[i] > 0 ? 1 / sizes[i] : 0, static_cast<int>(cells[i]), region.periodic[i],
-                    region.low[i]};
+                    region.periodic[i] && cells[i] >= 3, region.low[i]};
     reachSquared_ = reach * reach;
     cellStart_.assign(static_cast<std::size_t>(cells[0] * cells[1] * cells[2]) + 1, 0);
     layerStart_.assign(static_cast<std::size_t>(cells[2]) + 1, 0);
@@ -73,11 +74,18 @@ void CellList::placeOnAxis(const Axis& axis, std::int32_t coordinate, double& pl
         cell = std::min(static_cast<int>(place * axis.inverseSize * axis.cells), axis.cells - 1);
         return;
     }
+    if (!axis.wraps) {
+        // One cell, and no place along the axis: the cheap distance leaves
+        // it out.
+        place = 0;
+        cell = 0;
+        return;
+    }
     // Coordinates need not lie inside the region: only their place within
     // a period counts.
     const double periods = coordinate * static_cast<double>(Hundredth) * axis.inverseSize;
     // floor(periods) without a library call: |periods| stays far below 2^63,
-    // since the region of a cell list is at least three reaches of 1e-5 wide.
+    // since an axis that wraps is at least three reaches of 1e-5 wide.
     const double whole = static_cast<double>(static_cast<std::int64_t>(periods));
     const double fraction = periods - (whole > periods ? whole - 1 : whole);  // 0 to 1, both ends included
     place = fraction * axis.size;

@@ -3,7 +3,11 @@
 // least one reach wide: every molecule within reach of a place lies in the
 // place's own cell or in one of the 26 around it. Along a periodic axis the
 // cells at the two ends are neighbours; along an open axis they are not,
-// and a molecule outside the region is binned at its nearest wall.
+// and a molecule outside the region is binned at its nearest wall. A
+// periodic axis too short for three cells (a 2-D run's) has one cell, its
+// own only neighbour, and every place on it is 0: the cheap distance leaves
+// that axis out, as a difference along it may be a period off its nearest
+// image, and the pair test then takes the nearest image.
 #include "bonds/BondCriterion.h"
 #include "qzformat/QZRecords.h"
 
@@ -28,8 +32,8 @@ public:
     // Lays out cells for finding every pair that the pair test can bond at
     // `length` (> 0) in `region` (sizes finite, positive along periodic
     // axes, at least 0 along open ones), no more than `maxCells` of them (at
-    // least 27). False when a periodic axis has room for fewer than three
-    // cells: then neighbouring cells would be the same cell.
+    // least 27). False when the length is not finite: every pair would be
+    // within reach.
     bool layOut(const RegionSizes& region, double length, std::size_t maxCells);
 
     // Bins molecules [begin, end), each represented by atoms[m x perMolecule],
@@ -122,7 +126,7 @@ public:
                     // which lie side by side unless the next is across the
                     // boundary, or there is none beyond an open end.
                     const bool lastInRow = cx + 1 == ax.cells;
-                    const bool wraps = lastInRow && ax.periodic;
+                    const bool wraps = lastInRow && ax.wraps;
                     const std::size_t nextEnd = lastInRow ? end : cellStart_[cell + 2];
                     const std::size_t rowStart = cellStart_[row], rowFirstEnd = cellStart_[row + 1];
                     // Room for the later cells' pairs and for the two runs along x.
@@ -193,6 +197,9 @@ private:
         double inverseSize = 0;  // 0 for an open axis of size 0
         int cells = 0;
         bool periodic = true;
+        // The cells at the two ends are neighbours: a periodic axis of three
+        // cells or more. A periodic axis of one cell does not wrap.
+        bool wraps = true;
         double low = 0;  // where an open axis starts
     };
 
@@ -219,8 +226,8 @@ private:
 
     // The three cells around cell c along an axis, and the place seen from
     // each: shifted by one region size where the cell lies across the
-    // boundary. Cells [first, end) of them are there: along an open axis
-    // none lies beyond an end.
+    // boundary. Cells [first, end) of them are there: along an axis that
+    // does not wrap none lies beyond an end.
     struct Neighbours {
         std::array<int, 3> cell;
         std::array<double, 3> place;
@@ -234,18 +241,18 @@ private:
         if (c == 0) {
             n.cell[0] = a.cells - 1;
             n.place[0] = place + a.size;
-            n.first = a.periodic ? 0 : 1;
+            n.first = a.wraps ? 0 : 1;
         }
         if (c == a.cells - 1) {
             n.cell[2] = 0;
             n.place[2] = place - a.size;
-            n.end = a.periodic ? 3 : 2;
+            n.end = a.wraps ? 3 : 2;
         }
         return n;
     }
 
     // The same three cells along x as runs of cells that lie side by side in
-    // memory (cells first to last): one run, or two at a periodic boundary.
+    // memory (cells first to last): one run, or two where the axis wraps.
     struct RowRuns {
         int count;
         std::array<int, 2> first, last;
@@ -255,9 +262,9 @@ private:
     RowRuns rowRuns(int c, double place) const
     {
         const Axis& a = axes_[0];
-        if (a.periodic && c == 0)
+        if (a.wraps && c == 0)
             return {2, {0, a.cells - 1}, {1, a.cells - 1}, {place, place + a.size}};
-        if (a.periodic && c == a.cells - 1)
+        if (a.wraps && c == a.cells - 1)
             return {2, {c - 1, 0}, {c, 0}, {place, place - a.size}};
         return {1, {std::max(c - 1, 0), 0}, {std::min(c + 1, a.cells - 1), 0}, {place, 0}};
     }

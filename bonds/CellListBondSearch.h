@@ -18,10 +18,8 @@ public:
     explicit CellListBondSearch(int threads = 1);
 
     // Lays out the cells for `pass`. False when cells cannot help: the
-    // region is too small for three cells of the bond length along a
-    // periodic axis (or the length is not finite). The region's sizes must
-    // be finite, positive along its periodic axes, and the pass's length
-    // positive.
+    // length is not finite. The region's sizes must be finite, positive
+    // along its periodic axes, and the pass's length positive.
     bool prepare(const BondPass& pass, const RegionSizes& region);
 
     // Runs the prepared pass: the same pair tests on the pairs that can bond,
