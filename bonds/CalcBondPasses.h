@@ -58,9 +58,9 @@ public:
         return true;
     }
 
-    // Starts fetching molecule m's bond count, for an add() a little later:
-    // the partners of pairs in order lie all over the counts, which a large
-    // scene's counts do not fit in the nearest cache.
+    // Starts fetching molecule m's bond count for an add() a little later:
+    // in the order of j the partners k lie all over the counts, which in a
+    // large scene do not fit in the nearest caches.
     void prefetchCount(int m) const { __builtin_prefetch(bondCounts_.data() + m, 1); }
 
     std::size_t freeRecords() const { return bonds_.size() - filled_; }
