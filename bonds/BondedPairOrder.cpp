@@ -16,6 +16,16 @@ namespace {
 constexpr int BucketBits = 10;
 constexpr int MostBucketBits = 16;
 
+// Where both molecule ranges take no more bits than this, all pairs stay in
+// the cache and take a counting sort by k and one by j instead, which needs
+// no insertion sort: its mispredicted branches cost more there.
+constexpr int MostSmallRangeBits = 16;
+
+int KeyBits(int low, int high)
+{
+    return std::bit_width(static_cast<std::uint32_t>(std::max(high - low - 1, 0)));
+}
+
 // Puts `from` in the order of digit(p), which lies in [0, digits), keeping
 // the order of pairs of equal digits, into `to`. `start` is scratch memory.
 template <class Digit>
@@ -45,21 +55,32 @@ void SortEachFirstByPartner(std::span<BondedPair> pairs)
 
 } // namespace
 
-// A counting sort deals the pairs into buckets by the high bits of j; then
-// each bucket, in the cache, takes a counting sort by the low bits of j and
-// an insertion sort by k. Only the dealing jumps about the memory, and over
-// no more places than a cache holds lines; the sorted pairs are never
-// written back to memory that left the cache.
+// Where there are many molecules, a counting sort deals the pairs into
+// buckets by the high bits of j; then each bucket, in the cache, takes a
+// counting sort by the low bits of j and an insertion sort by k. Only the
+// dealing jumps about the memory, and over no more places than a cache
+// holds lines; the sorted pairs are never written back to memory that left
+// the cache.
 void ForEachInOrder(std::vector<BondedPair>& pairs, std::vector<BondedPair>& scratch, const BondPass& pass,
                     const std::function<void(std::span<const BondedPair>)>& visit)
 {
-    const int bits = std::bit_width(static_cast<std::uint32_t>(std::max(pass.jEnd - pass.jBegin - 1, 0)));
+    const int bits = KeyBits(pass.jBegin, pass.jEnd);
+    const int kBits = KeyBits(pass.kBegin, pass.kEnd);
+    std::vector<std::size_t> start;
+    scratch.resize(pairs.size());
+    if (bits <= MostSmallRangeBits && kBits <= MostSmallRangeBits) {
+        CountingSort(pairs, scratch.data(), start, 1u << kBits,
+                     [&](const BondedPair& p) { return static_cast<std::uint32_t>(p.k - pass.kBegin); });
+        CountingSort(scratch, pairs.data(), start, 1u << bits,
+                     [&](const BondedPair& p) { return static_cast<std::uint32_t>(p.j - pass.jBegin); });
+        visit(pairs);
+        return;
+    }
     const int lowBits = std::max(std::min(bits, BucketBits), bits - MostBucketBits);
     const std::uint32_t lowMask = (1u << lowBits) - 1;
     const auto offset = [&](const BondedPair& p) { return static_cast<std::uint32_t>(p.j - pass.jBegin); };
 
-    std::vector<std::size_t> bucketEnd;
-    scratch.resize(pairs.size());
+    std::vector<std::size_t>& bucketEnd = start;
     CountingSort(pairs, scratch.data(), bucketEnd, 1u << (bits - lowBits),
                  [&](const BondedPair& p) { return offset(p) >> lowBits; });
     // Each bucket's start has moved on to its end.
