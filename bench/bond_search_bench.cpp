@@ -3,7 +3,8 @@
 // counts bonds), through cell lists (on one thread, and at 10^6 molecules
 // on 2 and on all threads) and, for scale, through all pairs. TwoGroups
 // puts half the molecules in each group, so that a third of the pairs are
-// searched between the groups.
+// searched between the groups. Flat is a 2-D run's scene: a slab thinner
+// than a bond, periodic along all axes.
 #include "bench/RandomScene.h"
 #include "bonds/CalcBond.h"
 #include "bonds/CellListBondSearch.h"
@@ -17,12 +18,14 @@ namespace {
 using namespace rv;
 
 constexpr BondLengths Lengths{2.0, 2.0, 2.0};
+// A 2-D run's slab: thinner than a bond, in hundredths.
+constexpr std::int64_t FlatThickness = 100;
 
 template <class Search>
-void RunBondSearch(benchmark::State& state, Search search, bool twoGroups = false)
+void RunBondSearch(benchmark::State& state, Search search, bool twoGroups = false, bool flat = false)
 {
     const int molecules = static_cast<int>(state.range(0));
-    bench::RandomScene scene = bench::MakeRandomScene(molecules);
+    bench::RandomScene scene = flat ? bench::MakeFlatScene(molecules, FlatThickness) : bench::MakeRandomScene(molecules);
     // About 1.7 bonds a molecule are expected at this density.
     std::vector<TBondRecord> bonds(3 * static_cast<std::size_t>(molecules));
     const MoleculeGroups groups{0, twoGroups ? molecules / 2 : molecules, molecules};
@@ -38,7 +41,7 @@ void RunBondSearch(benchmark::State& state, Search search, bool twoGroups = fals
     state.counters["bonds"] = static_cast<double>(found);
 }
 
-void SearchThroughCells(benchmark::State& state, int threads, bool twoGroups = false)
+void SearchThroughCells(benchmark::State& state, int threads, bool twoGroups = false, bool flat = false)
 {
     CellListBondSearch cells(threads);  // reused from scene to scene, as in a Make run
     RunBondSearch(
@@ -46,7 +49,7 @@ void SearchThroughCells(benchmark::State& state, int threads, bool twoGroups = f
         [&](const MoleculeGroups& g, const RegionSizes& r, std::span<TAtomRecord> a, std::span<TBondRecord> b) {
             return CalcBond(g, r, Lengths, a, b, cells);
         },
-        twoGroups);
+        twoGroups, flat);
 }
 
 void CellLists(benchmark::State& state)
@@ -57,6 +60,12 @@ void CellLists(benchmark::State& state)
 void TwoGroups(benchmark::State& state)
 {
     SearchThroughCells(state, 1, true);
+}
+
+// A 2-D run: molecules in a slab thinner than a bond, periodic along z too.
+void Flat(benchmark::State& state)
+{
+    SearchThroughCells(state, 1, false, true);
 }
 
 // The second argument is the number of threads.
@@ -73,6 +82,7 @@ void AllPairs(benchmark::State& state)
 
 BENCHMARK(CellLists)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(TwoGroups)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Flat)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 // Split over blocks of cells on 2 threads and on one a core: wall time counts.
 BENCHMARK(SplitCellLists)
     ->Apply([](benchmark::internal::Benchmark* b) {

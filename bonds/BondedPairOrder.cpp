@@ -4,69 +4,99 @@
 #include <bit>
 #include <cstdint>
 #include <numeric>
+#include <span>
 
 namespace rv {
 namespace {
 
-// A radix sort takes keys of this many bits in one round; wider keys take
-// rounds of as equal a width as fits.
-constexpr int MostDigitBits = 16;
+// The pairs are first dealt into buckets of 2^BucketBits values of j (or
+// more, so that there are no more than 2^MostBucketBits buckets): a bucket
+// then holds a few thousand pairs, which stay in the cache while the bucket
+// is sorted.
+constexpr int BucketBits = 10;
+constexpr int MostBucketBits = 16;
+
+// Where both molecule ranges take no more bits than this, all pairs stay in
+// the cache and take a counting sort by k and one by j instead, which needs
+// no insertion sort: its mispredicted branches cost more there.
+constexpr int MostSmallRangeBits = 16;
 
 int KeyBits(int low, int high)
 {
     return std::bit_width(static_cast<std::uint32_t>(std::max(high - low - 1, 0)));
 }
 
-// Puts the pairs in the order of key(p) - low, which lies in [0, high - low),
-// keeping the order of pairs of equal keys: a radix sort, whose memory
-// access streams where a sort by comparison or a scatter over a large range
-// would jump about.
-template <class Key>
-void SortByKey(std::vector<BondedPair>& pairs, std::vector<BondedPair>& scratch, int low, int high, Key key)
+// Puts `from` in the order of digit(p), which lies in [0, digits), keeping
+// the order of pairs of equal digits, into `to`. `start` is scratch memory.
+template <class Digit>
+void CountingSort(std::span<const BondedPair> from, BondedPair* to, std::vector<std::size_t>& start,
+                  std::uint32_t digits, Digit digit)
 {
-    const int bits = KeyBits(low, high);
-    const int rounds = (bits + MostDigitBits - 1) / MostDigitBits;
-    if (rounds == 0)
-        return;
-    const int digitBits = (bits + rounds - 1) / rounds;
-    const std::uint32_t mask = (1u << digitBits) - 1;
-    std::vector<std::size_t> start(std::size_t{mask} + 2);
-    scratch.resize(pairs.size());
-    for (int shift = 0; shift < bits; shift += digitBits) {
-        const auto digit = [&](const BondedPair& p) {
-            return (static_cast<std::uint32_t>(key(p) - low) >> shift) & mask;
-        };
-        std::fill(start.begin(), start.end(), 0);
-        for (const BondedPair& p : pairs)
-            ++start[digit(p) + 1];
-        std::partial_sum(start.begin(), start.end(), start.begin());
-        for (const BondedPair& p : pairs)
-            scratch[start[digit(p)]++] = p;
-        pairs.swap(scratch);
-    }
+    start.assign(std::size_t{digits} + 1, 0);
+    for (const BondedPair& p : from)
+        ++start[digit(p) + 1];
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    for (const BondedPair& p : from)
+        to[start[digit(p)]++] = p;
 }
 
-} // namespace
-
-// Puts the pairs in the order of j and then k: a round by k and a round by
-// j where each takes one, else rounds by j and an insertion sort that
-// finishes the few pairs of each j in one pass.
-void SortBondedPairs(std::vector<BondedPair>& pairs, std::vector<BondedPair>& scratch, const BondPass& pass)
+// Puts pairs already in the order of j in the order of k within each j: the
+// pairs of one j are few.
+void SortEachFirstByPartner(std::span<BondedPair> pairs)
 {
-    const auto k = [](const BondedPair& p) { return p.k; };
-    const auto j = [](const BondedPair& p) { return p.j; };
-    if (KeyBits(pass.kBegin, pass.kEnd) <= MostDigitBits && KeyBits(pass.jBegin, pass.jEnd) <= MostDigitBits) {
-        SortByKey(pairs, scratch, pass.kBegin, pass.kEnd, k);
-        SortByKey(pairs, scratch, pass.jBegin, pass.jEnd, j);
-        return;
-    }
-    SortByKey(pairs, scratch, pass.jBegin, pass.jEnd, j);
     for (std::size_t i = 1; i < pairs.size(); ++i) {
         const BondedPair p = pairs[i];
         std::size_t h = i;
         for (; h > 0 && pairs[h - 1].j == p.j && pairs[h - 1].k > p.k; --h)
             pairs[h] = pairs[h - 1];
         pairs[h] = p;
+    }
+}
+
+} // namespace
+
+// Where there are many molecules, a counting sort deals the pairs into
+// buckets by the high bits of j; then each bucket, in the cache, takes a
+// counting sort by the low bits of j and an insertion sort by k. Only the
+// dealing jumps about the memory, and over no more places than a cache
+// holds lines; the sorted pairs are never written back to memory that left
+// the cache.
+void ForEachInOrder(std::vector<BondedPair>& pairs, std::vector<BondedPair>& scratch, const BondPass& pass,
+                    const std::function<void(std::span<const BondedPair>)>& visit)
+{
+    const int bits = KeyBits(pass.jBegin, pass.jEnd);
+    const int kBits = KeyBits(pass.kBegin, pass.kEnd);
+    std::vector<std::size_t> start;
+    scratch.resize(pairs.size());
+    if (bits <= MostSmallRangeBits && kBits <= MostSmallRangeBits) {
+        CountingSort(pairs, scratch.data(), start, 1u << kBits,
+                     [&](const BondedPair& p) { return static_cast<std::uint32_t>(p.k - pass.kBegin); });
+        CountingSort(scratch, pairs.data(), start, 1u << bits,
+                     [&](const BondedPair& p) { return static_cast<std::uint32_t>(p.j - pass.jBegin); });
+        visit(pairs);
+        return;
+    }
+    const int lowBits = std::max(std::min(bits, BucketBits), bits - MostBucketBits);
+    const std::uint32_t lowMask = (1u << lowBits) - 1;
+    const auto offset = [&](const BondedPair& p) { return static_cast<std::uint32_t>(p.j - pass.jBegin); };
+
+    std::vector<std::size_t>& bucketEnd = start;
+    CountingSort(pairs, scratch.data(), bucketEnd, 1u << (bits - lowBits),
+                 [&](const BondedPair& p) { return offset(p) >> lowBits; });
+    // Each bucket's start has moved on to its end.
+    bucketEnd.pop_back();
+    std::vector<std::size_t> lowStart;
+    std::vector<BondedPair> run;
+    std::size_t first = 0;
+    for (const std::size_t last : bucketEnd) {
+        if (first == last)
+            continue;
+        run.resize(last - first);
+        CountingSort(std::span(scratch).subspan(first, last - first), run.data(), lowStart, lowMask + 1,
+                     [&](const BondedPair& p) { return offset(p) & lowMask; });
+        SortEachFirstByPartner(run);
+        visit(run);
+        first = last;
     }
 }
 

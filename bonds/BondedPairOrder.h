@@ -2,6 +2,8 @@
 // The bonded pairs a search finds, and their order in the bond table.
 #include "bonds/CalcBondPasses.h"
 
+#include <functional>
+#include <span>
 #include <vector>
 
 namespace rv {
@@ -11,8 +13,11 @@ struct BondedPair {
     int j, k, grade;
 };
 
-// Puts the pairs of `pass` in the order of j and then k. `scratch` is
-// memory the caller may reuse from search to search.
-void SortBondedPairs(std::vector<BondedPair>& pairs, std::vector<BondedPair>& scratch, const BondPass& pass);
+// Hands the pairs of `pass` to `visit` in the order of j and then k (equal
+// pairs in the order they have), a run of them at a time, each run while it
+// is still in the cache. Leaves `pairs` in no particular order; `scratch`
+// is memory the caller may reuse from search to search.
+void ForEachInOrder(std::vector<BondedPair>& pairs, std::vector<BondedPair>& scratch, const BondPass& pass,
+                    const std::function<void(std::span<const BondedPair>)>& visit);
 
 } // namespace rv

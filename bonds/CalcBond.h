@@ -36,10 +36,10 @@ BondTable CalcBondAllPairs(const MoleculeGroups& groups, const RegionSizes& regi
                            std::span<TAtomRecord> atoms, std::span<TBondRecord> bonds);
 
 // The same search with the same records, colours and overflow, whose cost
-// grows with NMol: candidate pairs come from cell lists wherever the region
-// holds at least three cells of a pass's bond length along each periodic
-// axis, and from all pairs elsewhere. `cells` keeps its memory for the next
-// scene.
+// grows with NMol: candidate pairs come from cell lists of a pass's bond
+// length (along a periodic axis too short for three cells, one cell), and
+// from all pairs where the length is not finite. `cells` keeps its memory
+// for the next scene.
 BondTable CalcBond(const MoleculeGroups& groups, const RegionSizes& region, const BondLengths& lengths,
                    std::span<TAtomRecord> atoms, std::span<TBondRecord> bonds, CellListBondSearch& cells);
 

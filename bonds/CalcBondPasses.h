@@ -58,6 +58,11 @@ public:
         return true;
     }
 
+    // Starts fetching molecule m's bond count for an add() a little later:
+    // in the order of j the partners k lie all over the counts, which in a
+    // large scene do not fit in the nearest caches.
+    void prefetchCount(int m) const { __builtin_prefetch(bondCounts_.data() + m, 1); }
+
     std::size_t freeRecords() const { return bonds_.size() - filled_; }
     std::size_t atomsPerMolecule() const { return perMolecule_; }
     std::span<const TAtomRecord> atoms() const { return atoms_; }

@@ -33,18 +33,19 @@ bool CellList::layOut(const RegionSizes& region, double length, std::size_t maxC
 {
     const double sizes[3] = {region.x, region.y, region.z};
     const double reach = length + Slack(length, std::max({region.x, region.y, region.z}));
+    if (!std::isfinite(reach))
+        return false;
     std::int64_t cells[3];
     for (std::size_t i = 0; i < 3; ++i) {
-        const bool periodic = region.periodic[i];
         const double fit = std::floor(sizes[i] / reach);
-        if (periodic && !(fit >= 3))
-            return false;
         // Along an open axis one cell serves however short the axis is.
         std::int64_t n = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::min(fit, MostCellsPerAxis)));
         while (n > 1 && sizes[i] / static_cast<double>(n) < reach)
             --n;  // the division rounded up
-        if (periodic && n < 3)
-            return false;
+        // Along a periodic axis two cells would be each other's neighbours
+        // on both sides, and meet twice: one cell serves there too.
+        if (region.periodic[i] && n < 3)
+            n = 1;
         cells[i] = n;
     }
     // Coarser cells keep the memory in proportion to the molecules.
@@ -56,7 +57,7 @@ bool CellList::layOut(const RegionSizes& region, double length, std::size_t maxC
     }
     for (std::size_t i = 0; i < 3; ++i)
         axes_[i] = {sizes[i], sizes[i] > 0 ? 1 / sizes[i] : 0, static_cast<int>(cells[i]), region.periodic[i],
-                    region.low[i]};
+                    region.periodic[i] && cells[i] >= 3, region.low[i]};
     reachSquared_ = reach * reach;
     cellStart_.assign(static_cast<std::size_t>(cells[0] * cells[1] * cells[2]) + 1, 0);
     layerStart_.assign(static_cast<std::size_t>(cells[2]) + 1, 0);
@@ -73,11 +74,18 @@ void CellList::placeOnAxis(const Axis& axis, std::int32_t coordinate, double& pl
         cell = std::min(static_cast<int>(place * axis.inverseSize * axis.cells), axis.cells - 1);
         return;
     }
+    if (!axis.wraps) {
+        // One cell, and no place along the axis: the cheap distance leaves
+        // it out.
+        place = 0;
+        cell = 0;
+        return;
+    }
     // Coordinates need not lie inside the region: only their place within
     // a period counts.
     const double periods = coordinate * static_cast<double>(Hundredth) * axis.inverseSize;
     // floor(periods) without a library call: |periods| stays far below 2^63,
-    // since the region of a cell list is at least three reaches of 1e-5 wide.
+    // since an axis that wraps is at least three reaches of 1e-5 wide.
     const double whole = static_cast<double>(static_cast<std::int64_t>(periods));
     const double fraction = periods - (whole > periods ? whole - 1 : whole);  // 0 to 1, both ends included
     place = fraction * axis.size;
@@ -93,14 +101,12 @@ CellList::Place CellList::locate(const TAtomRecord& atom) const
     return p;
 }
 
-CellList::Pending CellList::pending(const TAtomRecord& atom, int molecule) const
+int CellList::layerOf(const TAtomRecord& atom) const
 {
-    const Place p = locate(atom);
-    return {{molecule, atom.X, atom.Y, atom.Z},
-            static_cast<float>(p.x),
-            static_cast<float>(p.y),
-            static_cast<float>(p.z),
-            static_cast<std::uint32_t>(cellIndex(p.cx, p.cy, p.cz))};
+    double place = 0;
+    int cell = 0;
+    placeOnAxis(axes_[2], atom.Z, place, cell);
+    return cell;
 }
 
 void CellList::fill(std::span<const TAtomRecord> atoms, std::size_t perMolecule, int begin, int end, int threads)
@@ -112,7 +118,11 @@ void CellList::fill(std::span<const TAtomRecord> atoms, std::size_t perMolecule,
     // Two counting sorts, each keeping the order of equal keys, so that no
     // step jumps about the memory of all cells: by layer of cells along z
     // first, then the molecules of each layer by cell, among the layer's
-    // cells. Locating each molecule twice is cheaper than keeping the places.
+    // cells. The first sort moves only what the bins keep, and finds the
+    // layer twice rather than keep it: with a million molecules the sort's
+    // writes, to a hundred places at once, leave the cache, and each byte
+    // less they move counts. The second locates each molecule once more,
+    // one layer at a time, in memory that stays in the cache.
     // The first sort is split by ranges of molecules, each part with counts
     // of its own; the second by blocks of layers.
     const int parts = std::clamp(threads, 1, std::max(end - begin, 1));
@@ -120,14 +130,13 @@ void CellList::fill(std::span<const TAtomRecord> atoms, std::size_t perMolecule,
         return count * static_cast<std::size_t>(part) / static_cast<std::size_t>(parts);
     };
     const auto layers = static_cast<std::size_t>(axes_[2].cells);
-    const auto layerCells = static_cast<std::uint32_t>(axes_[0].cells * axes_[1].cells);
     const auto slotsOf = [&](int part) { return partSlots_.data() + static_cast<std::size_t>(part) * layers; };
 
     partSlots_.assign(static_cast<std::size_t>(parts) * layers, 0);
     RunOnThreads(parts, [&](int part) {
         std::uint32_t* const counts = slotsOf(part);
         for (std::size_t i = partStart(part); i < partStart(part + 1); ++i)
-            ++counts[locate(firstAtom(i)).cz];
+            ++counts[layerOf(firstAtom(i))];
     });
     // A part's molecules of a layer follow those of the layers before and of
     // the parts before in the same layer.
@@ -143,8 +152,8 @@ void CellList::fill(std::span<const TAtomRecord> atoms, std::size_t perMolecule,
     RunOnThreads(parts, [&](int part) {
         std::uint32_t* const next = slotsOf(part);
         for (std::size_t i = partStart(part); i < partStart(part + 1); ++i) {
-            const Pending p = pending(firstAtom(i), begin + static_cast<int>(i));
-            layered_[next[p.cell / layerCells]++] = p;
+            const TAtomRecord& atom = firstAtom(i);
+            layered_[next[layerOf(atom)]++] = {begin + static_cast<int>(i), atom.X, atom.Y, atom.Z};
         }
     });
 
@@ -152,36 +161,52 @@ void CellList::fill(std::span<const TAtomRecord> atoms, std::size_t perMolecule,
     xs_.resize(count + Lanes - 1);
     ys_.resize(count + Lanes - 1);
     zs_.resize(count + Lanes - 1);
+    if (layerScratch_.size() < static_cast<std::size_t>(parts))
+        layerScratch_.resize(static_cast<std::size_t>(parts));
     const std::vector<int> blocks = layerBlocks(parts);
     RunOnThreads(parts, [&](int part) {
-        binLayers(blocks[static_cast<std::size_t>(part)], blocks[static_cast<std::size_t>(part) + 1]);
+        const auto p = static_cast<std::size_t>(part);
+        binLayers(blocks[p], blocks[p + 1], layerScratch_[p]);
     });
     cellStart_.back() = static_cast<std::uint32_t>(count);
 }
 
-// Bins the molecules of layers [first, last), which lie in layered_, by cell:
-// the cells' counts, then their ends, and then, filled from the back, their
-// starts. Only the cells of these layers are touched.
-void CellList::binLayers(int first, int last)
+// Bins the molecules of layers [first, last), which lie in layered_, by cell,
+// one layer at a time: locates them, counts the cells' molecules, turns the
+// counts into the cells' ends and then, filled from the back, into their
+// starts, noting which molecule goes to each slot. Only the cells of these
+// layers are touched. The slots are then written in order: with a million
+// molecules the bins are no longer in the cache, and writes in order stream
+// where writes about a layer's slots would wait for each line.
+void CellList::binLayers(int first, int last, LayerScratch& scratch)
 {
     const auto layerCells = static_cast<std::size_t>(axes_[0].cells * axes_[1].cells);
-    const std::span<std::uint32_t> cells = std::span(cellStart_).subspan(
-        static_cast<std::size_t>(first) * layerCells, static_cast<std::size_t>(last - first) * layerCells);
-    const std::uint32_t start = layerStart_[static_cast<std::size_t>(first)];
-    const std::span<const Pending> molecules =
-        std::span(layered_).subspan(start, layerStart_[static_cast<std::size_t>(last)] - start);
-    std::ranges::fill(cells, 0);
-    for (const Pending& p : molecules)
-        ++cellStart_[p.cell];
-    std::uint32_t cellEnd = start;
-    for (std::uint32_t& c : cells)
-        c = cellEnd += c;
-    for (auto p = molecules.rbegin(); p != molecules.rend(); ++p) {
-        const std::uint32_t i = --cellStart_[p->cell];
-        binned_[i] = p->entry;
-        xs_[i] = p->x;
-        ys_[i] = p->y;
-        zs_[i] = p->z;
+    for (auto layer = static_cast<std::size_t>(first); layer < static_cast<std::size_t>(last); ++layer) {
+        const std::span<std::uint32_t> cells = std::span(cellStart_).subspan(layer * layerCells, layerCells);
+        const std::uint32_t start = layerStart_[layer];
+        const std::span<const Binned> molecules =
+            std::span(layered_).subspan(start, layerStart_[layer + 1] - start);
+        std::ranges::fill(cells, 0);
+        scratch.located.resize(molecules.size());
+        for (std::size_t i = 0; i < molecules.size(); ++i) {
+            const Place p = locate(molecules[i].atom());
+            const auto cell = static_cast<std::uint32_t>(cellIndex(p.cx, p.cy, p.cz));
+            scratch.located[i] = {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z), cell};
+            ++cellStart_[cell];
+        }
+        std::uint32_t cellEnd = start;
+        for (std::uint32_t& c : cells)
+            c = cellEnd += c;
+        scratch.order.resize(molecules.size());
+        for (auto i = static_cast<std::uint32_t>(molecules.size()); i-- > 0;)
+            scratch.order[--cellStart_[scratch.located[i].cell] - start] = i;
+        for (std::size_t slot = 0; slot < molecules.size(); ++slot) {
+            const std::uint32_t i = scratch.order[slot];
+            binned_[start + slot] = molecules[i];
+            xs_[start + slot] = scratch.located[i].x;
+            ys_[start + slot] = scratch.located[i].y;
+            zs_[start + slot] = scratch.located[i].z;
+        }
     }
 }
 

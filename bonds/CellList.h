@@ -3,7 +3,11 @@
 // least one reach wide: every molecule within reach of a place lies in the
 // place's own cell or in one of the 26 around it. Along a periodic axis the
 // cells at the two ends are neighbours; along an open axis they are not,
-// and a molecule outside the region is binned at its nearest wall.
+// and a molecule outside the region is binned at its nearest wall. A
+// periodic axis too short for three cells (a 2-D run's) has one cell, its
+// own only neighbour, and every place on it is 0: the cheap distance leaves
+// that axis out, as a difference along it may be a period off its nearest
+// image, and the pair test then takes the nearest image.
 #include "bonds/BondCriterion.h"
 #include "qzformat/QZRecords.h"
 
@@ -28,8 +32,8 @@ public:
     // Lays out cells for finding every pair that the pair test can bond at
     // `length` (> 0) in `region` (sizes finite, positive along periodic
     // axes, at least 0 along open ones), no more than `maxCells` of them (at
-    // least 27). False when a periodic axis has room for fewer than three
-    // cells: then neighbouring cells would be the same cell.
+    // least 27). False when the length is not finite: every pair would be
+    // within reach.
     bool layOut(const RegionSizes& region, double length, std::size_t maxCells);
 
     // Bins molecules [begin, end), each represented by atoms[m x perMolecule],
@@ -117,19 +121,17 @@ public:
                     const std::size_t end = cellStart_[cell + 1];
                     if (cellStart_[cell] == end)
                         continue;
-                    const LaterCells later = laterCells(cx, ny, nz);
+                    const CellRuns<8> later = laterCells(cx, ny, nz);
                     // Along x: the rest of its own cell and the next cell,
                     // which lie side by side unless the next is across the
                     // boundary, or there is none beyond an open end.
                     const bool lastInRow = cx + 1 == ax.cells;
-                    const bool wraps = lastInRow && ax.periodic;
+                    const bool wraps = lastInRow && ax.wraps;
                     const std::size_t nextEnd = lastInRow ? end : cellStart_[cell + 2];
                     const std::size_t rowStart = cellStart_[row], rowFirstEnd = cellStart_[row + 1];
-                    // Each run may take a step of lanes more than it holds.
-                    std::size_t tries = nextEnd - cellStart_[cell] + (wraps ? rowFirstEnd - rowStart : 0) +
-                                        (later.count + 2) * (Lanes - 1);
-                    for (const CellRun& run : std::span(later.runs.data(), later.count))
-                        tries += run.last - run.first;
+                    // Room for the later cells' pairs and for the two runs along x.
+                    const std::size_t tries = later.tries() + nextEnd - cellStart_[cell] +
+                                              (wraps ? rowFirstEnd - rowStart : 0) + 2 * (Lanes - 1);
                     for (std::size_t i = cellStart_[cell]; i < end; ++i) {
                         const float x = xs_[i], y = ys_[i], z = zs_[i];
                         NearPair* const slots = near.room(tries);
@@ -137,7 +139,7 @@ public:
                         if (wraps)
                             next = findPairs(i, rowStart, rowFirstEnd, x - static_cast<float>(ax.size), y, z,
                                              reachSquared, next);
-                        for (const CellRun& run : std::span(later.runs.data(), later.count))
+                        for (const CellRun& run : later.all())
                             next = findPairs(i, run.first, run.last, x + run.x, y + run.y, z + run.z, reachSquared,
                                              next);
                         near.keep(static_cast<std::size_t>(next - slots));
@@ -170,16 +172,13 @@ public:
                     const std::size_t end = cellStart_[cell + 1];
                     if (cellStart_[cell] == end)
                         continue;
-                    const AroundCells around = partners.aroundCells(cx, ny, nz);
-                    // Each run may take a step of lanes more than it holds.
-                    std::size_t tries = around.count * (Lanes - 1);
-                    for (const CellRun& run : std::span(around.runs.data(), around.count))
-                        tries += run.last - run.first;
+                    const CellRuns<18> around = partners.aroundCells(cx, ny, nz);
+                    const std::size_t tries = around.tries();
                     for (std::size_t i = cellStart_[cell]; i < end; ++i) {
                         const float x = xs_[i], y = ys_[i], z = zs_[i];
                         NearPair* const slots = near.room(tries);
                         NearPair* next = slots;
-                        for (const CellRun& run : std::span(around.runs.data(), around.count))
+                        for (const CellRun& run : around.all())
                             next = partners.findPairs(i, run.first, run.last, x + run.x, y + run.y, z + run.z,
                                                       reachSquared, next);
                         near.keep(static_cast<std::size_t>(next - slots));
@@ -198,6 +197,9 @@ private:
         double inverseSize = 0;  // 0 for an open axis of size 0
         int cells = 0;
         bool periodic = true;
+        // The cells at the two ends are neighbours: a periodic axis of three
+        // cells or more. A periodic axis of one cell does not wrap.
+        bool wraps = true;
         double low = 0;  // where an open axis starts
     };
 
@@ -209,18 +211,23 @@ private:
         TAtomRecord atom() const { return {0, X, Y, Z}; }
     };
 
-    struct Pending {
-        Binned entry;
-        float x, y, z;
-        std::uint32_t cell;
+    // A part's memory for binning one layer: the places and cells of the
+    // layer's molecules, and the molecule that goes to each slot.
+    struct LayerScratch {
+        struct Located {
+            float x, y, z;
+            std::uint32_t cell;
+        };
+        std::vector<Located> located;
+        std::vector<std::uint32_t> order;
     };
-    Pending pending(const TAtomRecord& atom, int molecule) const;
-    void binLayers(int first, int last);
+    int layerOf(const TAtomRecord& atom) const;
+    void binLayers(int first, int last, LayerScratch& scratch);
 
     // The three cells around cell c along an axis, and the place seen from
     // each: shifted by one region size where the cell lies across the
-    // boundary. Cells [first, end) of them are there: along an open axis
-    // none lies beyond an end.
+    // boundary. Cells [first, end) of them are there: along an axis that
+    // does not wrap none lies beyond an end.
     struct Neighbours {
         std::array<int, 3> cell;
         std::array<double, 3> place;
@@ -234,18 +241,18 @@ private:
         if (c == 0) {
             n.cell[0] = a.cells - 1;
             n.place[0] = place + a.size;
-            n.first = a.periodic ? 0 : 1;
+            n.first = a.wraps ? 0 : 1;
         }
         if (c == a.cells - 1) {
             n.cell[2] = 0;
             n.place[2] = place - a.size;
-            n.end = a.periodic ? 3 : 2;
+            n.end = a.wraps ? 3 : 2;
         }
         return n;
     }
 
     // The same three cells along x as runs of cells that lie side by side in
-    // memory (cells first to last): one run, or two at a periodic boundary.
+    // memory (cells first to last): one run, or two where the axis wraps.
     struct RowRuns {
         int count;
         std::array<int, 2> first, last;
@@ -255,9 +262,9 @@ private:
     RowRuns rowRuns(int c, double place) const
     {
         const Axis& a = axes_[0];
-        if (a.periodic && c == 0)
+        if (a.wraps && c == 0)
             return {2, {0, a.cells - 1}, {1, a.cells - 1}, {place, place + a.size}};
-        if (a.periodic && c == a.cells - 1)
+        if (a.wraps && c == a.cells - 1)
             return {2, {c - 1, 0}, {c, 0}, {place, place - a.size}};
         return {1, {std::max(c - 1, 0), 0}, {std::min(c + 1, a.cells - 1), 0}, {place, 0}};
     }
@@ -269,59 +276,64 @@ private:
         float x, y, z;
     };
 
+    // Runs of cells to pair a cell's molecules with, at most N of them.
+    template <std::size_t N>
+    struct CellRuns {
+        std::array<CellRun, N> runs;
+        std::size_t count = 0;
+
+        std::span<const CellRun> all() const { return {runs.data(), count}; }
+        // Pairs to make room for: each run may take a step of lanes more
+        // than it holds.
+        std::size_t tries() const
+        {
+            std::size_t n = count * (Lanes - 1);
+            for (const CellRun& run : all())
+                n += run.last - run.first;
+            return n;
+        }
+    };
+
+    // Adds to `runs` the cells `x` (around a cell along x) of the row of
+    // cells cy in layer cz, whose places are seen shifted by (x's, y, z).
+    template <std::size_t N>
+    void addRow(CellRuns<N>& runs, const RowRuns& x, int cy, int cz, double y, double z) const
+    {
+        const std::size_t row = cellIndex(0, cy, cz);
+        for (int r = 0; r < x.count; ++r) {
+            runs.runs[runs.count++] = {cellStart_[row + static_cast<std::size_t>(x.first[r])],
+                                       cellStart_[row + static_cast<std::size_t>(x.last[r]) + 1],
+                                       static_cast<float>(x.place[r]), static_cast<float>(y), static_cast<float>(z)};
+        }
+    }
+
     // The 12 cells around a cell that come after it, other than the next one
     // along x: the 9 of the next layer along z and the 3 of the next row
     // along y, as runs of cells side by side (fewer at an open end).
-    struct LaterCells {
-        std::array<CellRun, 8> runs;
-        std::size_t count = 0;
-    };
-
     // `ny` and `nz` are neighbours() of the cell's row and layer for the place 0.
-    LaterCells laterCells(int cx, const Neighbours& ny, const Neighbours& nz) const
+    CellRuns<8> laterCells(int cx, const Neighbours& ny, const Neighbours& nz) const
     {
-        LaterCells later;
-        const RowRuns runs = rowRuns(cx, 0);
-        const auto addRow = [&](int cy, int cz, double y, double z) {
-            const std::size_t row = cellIndex(0, cy, cz);
-            for (int r = 0; r < runs.count; ++r) {
-                later.runs[later.count++] = {cellStart_[row + static_cast<std::size_t>(runs.first[r])],
-                                             cellStart_[row + static_cast<std::size_t>(runs.last[r]) + 1],
-                                             static_cast<float>(runs.place[r]), static_cast<float>(y),
-                                             static_cast<float>(z)};
-            }
-        };
+        CellRuns<8> later;
+        const RowRuns x = rowRuns(cx, 0);
         if (nz.end == 3) {
             for (int b = ny.first; b < ny.end; ++b)
-                addRow(ny.cell[b], nz.cell[2], ny.place[b], nz.place[2]);
+                addRow(later, x, ny.cell[b], nz.cell[2], ny.place[b], nz.place[2]);
         }
         if (ny.end == 3)
-            addRow(ny.cell[2], nz.cell[1], ny.place[2], 0);
+            addRow(later, x, ny.cell[2], nz.cell[1], ny.place[2], 0);
         return later;
     }
 
     // The cell and the 26 around it, as runs of cells side by side: two
     // runs a row at most (fewer at an open end).
-    struct AroundCells {
-        std::array<CellRun, 18> runs;
-        std::size_t count = 0;
-    };
-
     // `ny` and `nz` are neighbours() of the cell's row and layer for the place 0.
-    AroundCells aroundCells(int cx, const Neighbours& ny, const Neighbours& nz) const
+    CellRuns<18> aroundCells(int cx, const Neighbours& ny, const Neighbours& nz) const
     {
-        AroundCells around;
-        const RowRuns runs = rowRuns(cx, 0);
+        CellRuns<18> around;
+        const RowRuns x = rowRuns(cx, 0);
         for (int a = nz.first; a < nz.end; ++a) {
-            for (int b = ny.first; b < ny.end; ++b) {
-                const std::size_t row = cellIndex(0, ny.cell[b], nz.cell[a]);
-                for (int r = 0; r < runs.count; ++r) {
-                    around.runs[around.count++] = {cellStart_[row + static_cast<std::size_t>(runs.first[r])],
-                                                   cellStart_[row + static_cast<std::size_t>(runs.last[r]) + 1],
-                                                   static_cast<float>(runs.place[r]), static_cast<float>(ny.place[b]),
-                                                   static_cast<float>(nz.place[a])};
-                }
-            }
+            for (int b = ny.first; b < ny.end; ++b)
+                addRow(around, x, ny.cell[b], nz.cell[a], ny.place[b], nz.place[a]);
         }
         return around;
     }
@@ -420,10 +432,12 @@ private:
     std::vector<float> xs_, ys_, zs_;
     // Layer l holds binned molecules [layerStart_[l], layerStart_[l + 1]).
     std::vector<std::uint32_t> layerStart_;
-    // While filling: the molecules sorted by layer of cells along z, and
-    // each part's next slot in each layer.
-    std::vector<Pending> layered_;
+    // While filling: the molecules sorted by layer of cells along z, each
+    // part's next slot in each layer, and each part's memory for binning
+    // one layer.
+    std::vector<Binned> layered_;
     std::vector<std::uint32_t> partSlots_;
+    std::vector<LayerScratch> layerScratch_;
 };
 
 } // namespace rv

@@ -99,8 +99,10 @@ bool CellListBondSearch::search(const BondPass& pass, const RegionSizes& region,
     if (collectByCell(pass, region, fill.freeRecords())) {
         // The first block's list is spent once gathered: its memory serves
         // the sort.
-        SortBondedPairs(found_, blocks_.front().found, pass);
-        return emit(pass, fill);
+        bool fits = true;
+        ForEachInOrder(found_, blocks_.front().found, pass,
+                       [&](std::span<const BondedPair> run) { fits = fits && emit(pass, run, fill); });
+        return fits;
     }
     // More bonds than free records: the table overflows, and only a search
     // in the order of j finds which pairs fill it first.
@@ -177,16 +179,24 @@ bool CellListBondSearch::searchInOrder(const BondPass& pass, const RegionSizes& 
                               [&](int k, const TAtomRecord& partner) { candidates.push_back({j, k, atom, partner}); });
         TestCandidates(bondGrade, candidates, found_);
         SortByPartner(found_.begin(), found_.end());
-        if (!emit(pass, fill))
+        if (!emit(pass, found_, fill))
             return false;
     }
     return true;
 }
 
-// Fills the records of the pairs found, in their order.
-bool CellListBondSearch::emit(const BondPass& pass, BondRecordFill& fill) const
+// Fills the records of the pairs, in their order, fetching the partners'
+// bond counts some pairs ahead.
+bool CellListBondSearch::emit(const BondPass& pass, std::span<const BondedPair> pairs, BondRecordFill& fill)
 {
-    return std::ranges::all_of(found_, [&](const BondedPair& p) { return fill.add(pass, p.j, p.k, p.grade); });
+    constexpr std::size_t CountAhead = 16;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        if (pass.countsBonds && i + CountAhead < pairs.size())
+            fill.prefetchCount(pairs[i + CountAhead].k);
+        if (!fill.add(pass, pairs[i].j, pairs[i].k, pairs[i].grade))
+            return false;
+    }
+    return true;
 }
 
 } // namespace rv

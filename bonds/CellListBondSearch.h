@@ -18,10 +18,8 @@ public:
     explicit CellListBondSearch(int threads = 1);
 
     // Lays out the cells for `pass`. False when cells cannot help: the
-    // region is too small for three cells of the bond length along a
-    // periodic axis (or the length is not finite). The region's sizes must
-    // be finite, positive along its periodic axes, and the pass's length
-    // positive.
+    // length is not finite. The region's sizes must be finite, positive
+    // along its periodic axes, and the pass's length positive.
     bool prepare(const BondPass& pass, const RegionSizes& region);
 
     // Runs the prepared pass: the same pair tests on the pairs that can bond,
@@ -61,7 +59,7 @@ private:
     bool collectBlock(const BondPass& pass, const RegionSizes& region, std::size_t limit, int firstLayer,
                       int endLayer, Block& block) const;
     bool searchInOrder(const BondPass& pass, const RegionSizes& region, BondRecordFill& fill);
-    bool emit(const BondPass& pass, BondRecordFill& fill) const;
+    static bool emit(const BondPass& pass, std::span<const BondedPair> pairs, BondRecordFill& fill);
 
     CellList partners_;  // the k molecules of a pass
     CellList walk_;      // the j molecules of a pass between groups, binned only for their order

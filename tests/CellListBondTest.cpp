@@ -144,7 +144,7 @@ std::vector<Scenario> Scenarios()
                  }
              });
          }},
-        {"an axis too short for three cells", false,
+        {"a periodic axis too short for three cells", true,
          [](Random& rng) {
              const BondLengths lengths = RandomLengths(rng);
              RegionSizes region = RandomRegion(rng, 1500, 2500);
@@ -152,6 +152,16 @@ std::vector<Scenario> Scenarios()
              (Uniform(rng, 0, 2) == 0 ? region.x : Uniform(rng, 0, 1) ? region.y : region.z) = shortSide;
              return MakeSystem(rng, Uniform(rng, 2, 300), region, lengths, [&](int axis) {
                  return Uniform(rng, 0, InHundredths(Size(region, axis)));
+             });
+         }},
+        {"2-D: z periodic and thinner than a bond, coordinates in any period", true,
+         [](Random& rng) {
+             const BondLengths lengths = RandomLengths(rng);
+             const RegionSizes region{Hundredths(rng, 1000, 3000), Hundredths(rng, 1000, 3000),
+                                      Hundredths(rng, 1, 250)};
+             return MakeSystem(rng, Uniform(rng, 2, 700), region, lengths, [&](int axis) {
+                 const int size = InHundredths(Size(region, axis));
+                 return axis == 2 ? Uniform(rng, -2 * size, 3 * size) : Uniform(rng, 0, size - 1);
              });
          }},
         {"bond lengths of 0 or less, or too long for the box", false,

@@ -34,7 +34,6 @@ TEST(OpenAxisBond, PairsAcrossPeriodicFacesOnly)
         RegionSizes region;
         TAtomRecord p, q;  // coordinates in hundredths
         int colour;        // of the bond record; 255: no bond
-        bool cells = true;  // the cell lists serve
     } cases[] = {
         {"across a periodic face, 0.5 apart", Periodic, {0, 10, 500, 500}, {0, 2960, 500, 500}, 126},
         {"across the same face left open", openX, {0, 10, 500, 500}, {0, 2960, 500, 500}, 255},
@@ -49,13 +48,14 @@ TEST(OpenAxisBond, PairsAcrossPeriodicFacesOnly)
         {"the ends of a centred open axis", openXCentred, {0, -1490, 500, 500}, {0, 1490, 500, 500}, 255},
         {"near the middle of a centred open axis", openXCentred, {0, -50, 500, 500}, {0, 60, 500, 500}, 123},
         {"the ends of an open axis too short for three cells", shortX, {0, 0, 500, 500}, {0, 290, 500, 500}, 255},
-        {"the same axis periodic", shortXPeriodicYZ, {0, 0, 500, 500}, {0, 290, 500, 500}, 128, false},
+        {"the same axis periodic: one cell, the nearest image", shortXPeriodicYZ, {0, 0, 500, 500},
+         {0, 290, 500, 500}, 128},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const MoleculeGroups groups{0, 2, 2};
         CellListBondSearch cells;
-        EXPECT_EQ(cells.prepare(BondPasses(groups, Lengths)[0], c.region), c.cells);
+        EXPECT_TRUE(cells.prepare(BondPasses(groups, Lengths)[0], c.region));
         std::vector<TAtomRecord> plainAtoms = {c.p, c.q}, cellAtoms = plainAtoms;
         std::vector<TBondRecord> plainBonds(2), cellBonds(2);
         ASSERT_EQ(CalcBondAllPairs(groups, c.region, Lengths, plainAtoms, plainBonds), BondTable::Complete);
