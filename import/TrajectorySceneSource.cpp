@@ -20,12 +20,33 @@ namespace {
 
 void TrajectorySceneSource::readScene(int scene, std::span<TAtomRecord> atoms)
 {
-    if (!trajectory_.nextScene()) {
-        if (!trajectory_.stoppedBy().empty())
-            throw TrajectoryStopped(trajectory_.stoppedBy());
+    RegionSizes region;
+    takeScene(scene, own_, atoms, region);
+    parseScene(scene, own_, atoms);
+}
+
+bool TrajectorySceneSource::takeScene(int, SourceScene& state, std::span<TAtomRecord>, RegionSizes& region)
+{
+    auto& s = static_cast<Scene&>(state);
+    s.taken = trajectory_.takeScene(s.frame);
+    if (!s.taken) {
+        s.stoppedBy = trajectory_.stoppedBy();
+        return false;
+    }
+    region = s.frame.region;
+    return true;
+}
+
+void TrajectorySceneSource::parseScene(int scene, SourceScene& state, std::span<TAtomRecord> atoms)
+{
+    auto& s = static_cast<Scene&>(state);
+    if (!s.taken) {
+        if (!s.stoppedBy.empty())
+            throw TrajectoryStopped(s.stoppedBy);
         ThrowNoFrame(trajectory_.path(), scene);
     }
-    const auto& xyz = trajectory_.scene();
+    trajectory_.makeScene(s.frame);
+    const auto& xyz = s.frame.xyz;
     if (xyz.size() != atoms.size())
         throw Refusal(fmt::format("{} has {} atoms a scene, the QZ header {}.", QuotedPath(trajectory_.path()), xyz.size(),
                                   atoms.size()));
