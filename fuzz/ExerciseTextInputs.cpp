@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 namespace rv::fuzz {
 namespace {
@@ -19,16 +21,6 @@ void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t si
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
-
-// The failures a damaged input may rightly cause; anything else escapes.
-template <typename Run>
-void ExpectingRefusals(Run run)
-{
-    try {
-        run();
-    } catch (const Error&) {  // a refusal, a file error or a text that is no number
-    }
 }
 
 // A layout that reads every kind of head item, and a second group with a mask.
@@ -45,6 +37,41 @@ bool AtomlessScenesGalore(const MakeInputs& in)
     } catch (const ConversionError&) {
         return false;
     }
+}
+
+// What a Make run came to: its error, and the bytes of the file it left.
+struct MadeFile {
+    std::string error;
+    std::string bytes;
+    bool operator==(const MadeFile&) const = default;
+};
+
+MadeFile MakeOnThreads(MakeInputs in, int threads)
+{
+    in.threads = threads;
+    std::filesystem::remove(in.qzFile);
+    MadeFile made;
+    SilentContext silent;
+    try {
+        MakeQZ(in, 0, silent.ctx);
+    } catch (const Error& e) {  // a refusal, a file error or a text that is no number
+        made.error = e.what();
+    }
+    if (std::filesystem::exists(in.qzFile)) {
+        // However the run ended, an output left behind is complete.
+        if (!InspectQZFile(in.qzFile).complete())
+            std::abort();
+        std::ifstream file(in.qzFile, std::ios::binary);
+        made.bytes.assign(std::istreambuf_iterator<char>(file), {});
+    }
+    return made;
+}
+
+// Runs on more threads hold more scenes at once, so only they may be
+// refused for memory.
+bool RefusedForMemory(const MadeFile& made)
+{
+    return made.error.starts_with("The run holds ");
 }
 
 } // namespace
@@ -66,11 +93,11 @@ void ExercisePositionInput(const std::uint8_t* data, std::size_t size, const std
     const MakeInputs inputs = page.inputs();
     if (AtomlessScenesGalore(inputs))
         return;
-    SilentContext silent;
-    ExpectingRefusals([&] { MakeQZ(inputs, 0, silent.ctx); });
-
-    // However the run ended, an output left behind is complete.
-    if (std::filesystem::exists(qz) && !InspectQZFile(qz).complete())
+    // On threads, where each finds and reads its scenes' text itself, the
+    // run ends the same: the same error, the same bytes.
+    const MadeFile one = MakeOnThreads(inputs, 1);
+    const MadeFile two = MakeOnThreads(inputs, 2);
+    if (!(one == two) && !RefusedForMemory(one) && !RefusedForMemory(two))
         std::abort();
 }
 

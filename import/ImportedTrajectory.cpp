@@ -14,6 +14,23 @@
 
 namespace rv {
 
+namespace {
+
+// "A to B" with six significant digits, or as many more as it takes to
+// print two different sizes differently.
+std::string SizeRange(double from, double to)
+{
+    for (int digits = 6;; ++digits) {
+        const std::string a = fmt::format("{:.{}g}", from, digits);
+        const std::string b = fmt::format("{:.{}g}", to, digits);
+        // Seventeen digits tell every two doubles apart.
+        if (a != b || from == to || digits == 17)
+            return a + " to " + b;
+    }
+}
+
+} // namespace
+
 const std::vector<std::string>& ImportedHeadLayout()
 {
     static const std::vector<std::string> layout = {
@@ -193,8 +210,9 @@ void ImportedTrajectory::decideOrder(const ImportOptions& options)
     std::vector<bool> moleculeFirst(members.size());
     for (std::size_t m = 0; m < members.size(); ++m) {
         if (members[m].size() != size)
-            throw Refusal(fmt::format("--molecules: in {}, {} has {} atoms, {} has {}; QZ molecules all have the "
-                                      "same number of atoms.", file, name(0), size, name(m), members[m].size()));
+            throw Refusal(fmt::format("--molecules: in {}, {} has {} atom{}, {} has {}; QZ molecules all have the "
+                                      "same number of atoms.", file, name(0), size, size == 1 ? "" : "s", name(m),
+                                      members[m].size()));
         moleculeFirst[m] = first[static_cast<std::size_t>(members[m].front())];
         for (int atom : members[m])
             if (first[static_cast<std::size_t>(atom)] != moleculeFirst[m])
@@ -336,8 +354,8 @@ std::vector<std::string> ImportedTrajectory::closingNotices(ImportTarget target)
     const bool toQZ = target == ImportTarget::QZFile;
     if (minSize != maxSize)
         notices.push_back(fmt::format(
-            "The box changed during the run: x {} to {}, y {} to {}, z {} to {}; {}", minSize[0], maxSize[0],
-            minSize[1], maxSize[1], minSize[2], maxSize[2],
+            "The box changed during the run: x {}, y {}, z {}; {}", SizeRange(minSize[0], maxSize[0]),
+            SizeRange(minSize[1], maxSize[1]), SizeRange(minSize[2], maxSize[2]),
             toQZ ? "the bonds of each scene were found in its own frame's box, and the file's region is the first "
                    "frame's box."
                  : "the position file's head holds the first frame's box, in which a Make run of it finds the bonds "

@@ -78,9 +78,10 @@ void RefuseTooShortForOneScene(const std::string& path, const TQZHeader& h)
         return;
     const std::int64_t numbers = AtomsPerScene(h) * 3;
     if (static_cast<double>(size) < 2.0 * static_cast<double>(numbers) - 1)
-        throw Refusal(fmt::format("The position file {} holds {} bytes, too few for one scene of {} atoms "
+        throw Refusal(fmt::format("The position file {} holds {} byte{}, too few for one scene of {} atom{} "
                                   "(MolType {} x NMol {}), which needs at least {} bytes.",
-                                  QuotedPath(path), size, AtomsPerScene(h), h.MolType, h.NMol, 2 * numbers - 1));
+                                  QuotedPath(path), size, size == 1 ? "" : "s", AtomsPerScene(h),
+                                  AtomsPerScene(h) == 1 ? "" : "s", h.MolType, h.NMol, 2 * numbers - 1));
 }
 
 // A field's text converted; a text that is no number names the field that

@@ -4,6 +4,9 @@
 
 #include <fmt/format.h>
 
+#include <bit>
+#include <cstddef>
+#include <cstring>
 #include <utility>
 
 namespace rv {
@@ -18,14 +21,24 @@ void Put(std::uint8_t* out, std::int32_t value)
         out[i] = static_cast<std::uint8_t>(bits >> (8 * i));
 }
 
+// X, Y and Z lie side by side in a record, as the file holds them in QZ32
+// on a little-endian machine: one copy takes all three.
+constexpr bool CoordinatesCopyWhole = std::endian::native == std::endian::little &&
+                                      offsetof(TAtomRecord, Y) == offsetof(TAtomRecord, X) + 4 &&
+                                      offsetof(TAtomRecord, Z) == offsetof(TAtomRecord, X) + 8;
+
 template <int N>
 void PackAtomsOf(std::span<const TAtomRecord> atoms, std::uint8_t* out)
 {
     for (const TAtomRecord& a : atoms) {
         out[0] = a.Color;
-        Put<N>(out + 1, a.X);
-        Put<N>(out + 1 + N, a.Y);
-        Put<N>(out + 1 + 2 * N, a.Z);
+        if constexpr (N == 4 && CoordinatesCopyWhole) {
+            std::memcpy(out + 1, &a.X, 12);
+        } else {
+            Put<N>(out + 1, a.X);
+            Put<N>(out + 1 + N, a.Y);
+            Put<N>(out + 1 + 2 * N, a.Z);
+        }
         out += 1 + 3 * N;
     }
 }

@@ -87,6 +87,8 @@ TEST(ImportTrajectory, OptionsThatDoNotFitAreRefused)
     TempDir dir;
     const std::string unequal = dir.file("unequal.dump");
     WriteText(unequal, Dump("id mol x y z", {"1 1 1 1 1\n2 1 2 2 2\n3 2 3 3 3\n"}));
+    const std::string single = dir.file("single.dump");
+    WriteText(single, Dump("id mol x y z", {"1 1 1 1 1\n2 2 2 2 2\n3 2 3 3 3\n"}));
     const std::string split = dir.file("split.dump");
     WriteText(split, Dump("id mol type x y z", {"1 1 1 1 1 1\n2 1 2 2 2 2\n"}));
     // LAMMPS mol 0: an atom in no molecule, a molecule of its own.
@@ -106,6 +108,7 @@ TEST(ImportTrajectory, OptionsThatDoNotFitAreRefused)
         const char* says;
     } cases[] = {
         {unequal, {.molecules = true}, unequalSays.c_str()},
+        {single, {.molecules = true}, "molecule 1 has 1 atom, molecule 2 has 2;"},
         {split, {.group1 = "type:1", .molecules = true}, splitSays.c_str()},
         {loose, {.molecules = true}, "molecule 1 has 2 atoms, atom 3 (mol 0: in no molecule) has 1"},
         {noIds, {}, "has more than one frame and no id column: a parallel run lists the atoms in a different order"},
@@ -206,7 +209,8 @@ TEST(ImportTrajectory, NoticesAfterTheLastScene)
     }
     EXPECT_EQ(npt.scenesRead(), 4);
     ASSERT_EQ(npt.closingNotices(ImportTarget::QZFile).size(), 1u);
-    EXPECT_NE(npt.closingNotices(ImportTarget::QZFile)[0].find("The box changed during the run: x 7.779277377872857 to 8"),
+    EXPECT_NE(npt.closingNotices(ImportTarget::QZFile)[0].find(
+                  "The box changed during the run: x 7.77928 to 8, y 7.77928 to 8, z 7.77928 to 8; "),
               std::string::npos)
         << npt.closingNotices(ImportTarget::QZFile)[0];
 

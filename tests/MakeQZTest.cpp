@@ -337,6 +337,16 @@ TEST_F(MakeQZTest, RefusesBeforeTheOutputExists)
          Raised::Refusal,
          "The position file \"<pos>\" holds 166 bytes, too few for one scene of 300000000 atoms (MolType 0 x NMol "
          "300000000), which needs at least 1799999999 bytes."},
+        {"too short for one scene of one atom",
+         [](MakeInputs& inputs, const TempDir&) {
+             inputs.layout.clear();
+             inputs.nMol = inputs.nMol1 = "1";
+             inputs.sizeRows.clear();
+             WriteText(inputs.posFile, "1");
+         },
+         Raised::Refusal,
+         "The position file \"<pos>\" holds 1 byte, too few for one scene of 1 atom (MolType 0 x NMol 1), which "
+         "needs at least 5 bytes."},
         {"a region size that is no number, with bonds",
          [](MakeInputs& inputs, const TempDir&) {
              inputs.vly1 = "-1e308";

@@ -223,6 +223,30 @@ TEST_F(ImportedBox, NoticesSayWhereTheBondsWereFound)
     }
 }
 
+// The notice gives the sizes short, yet never two different ones alike.
+TEST_F(ImportedBox, BoxChangeNoticeTellsTheSizesApart)
+{
+    const struct {
+        std::array<double, 2> first, second;
+        const char* said;
+    } cases[] = {
+        {{0, 7.779277377872857}, {0, 8.012345678}, "x 7.77928 to 8.01235, "},
+        {{0, 10}, {0, 10.0000001}, "x 10 to 10.0000001, "},
+        {{0, 10.0000001}, {0, 10}, "x 10 to 10.0000001, "},
+        {{0, 1}, {0, 1.0000000000000002}, "x 1 to 1.0000000000000002, "},
+    };
+    for (const auto& c : cases) {
+        ImportedTrajectory t = open({{" pp pp pp", c.first, "1 0 2 3\n"}, {" pp pp pp", c.second, "1 0 2 3\n"}});
+        while (t.nextScene()) {
+        }
+        const std::vector<std::string> notices = t.closingNotices(ImportTarget::QZFile);
+        ASSERT_EQ(notices.size(), 1u) << c.said;
+        EXPECT_NE(notices[0].find(fmt::format("The box changed during the run: {}y 10 to 10, z 10 to 10; ", c.said)),
+                  std::string::npos)
+            << notices[0];
+    }
+}
+
 // Two atoms 0.7 apart across the x face of a box of 10, bonded below 1.0:
 // not in a box of 12, not when x is open, and again in a periodic box of 10.
 // Every scene is bonded in its own frame's box, on one thread or several.

@@ -106,11 +106,13 @@ void ExportMenu::exportSequence()
     if (path.isEmpty())
         return;
     const auto numbered = [&](int k) { return QString::fromStdString(NumberedPath(path.toStdString(), k)); };
+    const int pictures = job.last - job.first + 1;
     if (run("Drawing the scenes...", job, [&](const ExportProgress& progress) {
             return ExportPictures(job, [&](int k) { return numbered(k).toStdString(); }, progress);
         }))
-        emit written(QString("%1 pictures written: \"%2\" to \"%3\".")
-                         .arg(job.last - job.first + 1)
+        emit written(QString("%1 picture%2 written: \"%3\" to \"%4\".")
+                         .arg(pictures)
+                         .arg(pictures == 1 ? "" : "s")
                          .arg(numbered(job.first), QFileInfo(numbered(job.last)).fileName()));
 }
 

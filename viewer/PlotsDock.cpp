@@ -265,7 +265,9 @@ void PlotsDock::plot(const StatsSeries& series)
         }
     });
     progress_->setValue(100);
-    status_->setText(QString("%1 scenes counted. Click a plot to go to the scene nearest that time.").arg(series.size()));
+    status_->setText(QString("%1 scene%2 counted. Click a plot to go to the scene nearest that time.")
+                         .arg(series.size())
+                         .arg(series.size() == 1 ? "" : "s"));
 }
 
 } // namespace rv::view

@@ -67,8 +67,8 @@ std::string ExportPictures(const ExportJob& job, const std::function<std::string
         std::optional<ViewedTrajectory> opened;
         ViewedTrajectory& trajectory = job.source ? *job.source : opened.emplace(job.file);
         if (job.last > trajectory.sceneCount())
-            return fmt::format("{} holds {} complete scenes; scene {} is not among them.", job.file,
-                               trajectory.sceneCount(), job.last);
+            return fmt::format("{} holds {} complete scene{}; scene {} is not among them.", job.file,
+                               trajectory.sceneCount(), trajectory.sceneCount() == 1 ? "" : "s", job.last);
         OffscreenRender render(job.width, job.height);
         if (!render.ready())
             return "cannot draw off screen: " + render.error().toStdString();

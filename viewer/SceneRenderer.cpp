@@ -10,10 +10,10 @@ namespace rv::view {
 
 namespace {
 
-// The corners of an instance are not stored: they follow from gl_VertexID.
-// Shared by the spheres, the flat discs of the moving picture and the halos
-// (drawn `grow` times larger).
-const char* const SphereVertex = R"(#version 330 core
+// What the vertex shaders of the spheres and of the moving picture's discs
+// read of an atom and hand on of its colour (flat: the same at every corner
+// of a sphere's triangle).
+const char* const AtomVertex = R"(#version 330 core
 layout(location = 0) in vec4 centreRadius;
 layout(location = 1) in vec3 colour;
 layout(location = 2) in float image;
@@ -21,11 +21,23 @@ uniform mat4 view;
 uniform mat4 projection;
 uniform bool orthographic;
 uniform float grow;
-// The same at every corner: flat, so only vPoint is interpolated.
-flat out vec3 vCentre;
-flat out float vRadius;
 flat out vec3 vColour;
 flat out float vImage;
+// The atom's centre in view space; hands on its colour and whether it is an
+// image.
+vec3 viewAtom() {
+    vColour = colour;
+    vImage = image > 0.0 ? 1.0 : 0.0;
+    return (view * vec4(centreRadius.xyz, 1.0)).xyz;
+}
+)";
+
+// The corners of an instance are not stored: they follow from gl_VertexID.
+// Shared by the spheres and the halos (drawn `grow` times larger).
+const char* const SphereVertex = R"(
+// Flat, so only vPoint is interpolated.
+flat out vec3 vCentre;
+flat out float vRadius;
 out vec3 vPoint;
 void skip() {
     vPoint = vec3(0.0);
@@ -36,12 +48,10 @@ void main() {
     // atoms cost a million triangles, and the cost of a small triangle is
     // its setup, not its pixels.
     vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vec3 c = (view * vec4(centreRadius.xyz, 1.0)).xyz;
+    vec3 c = viewAtom();
     float r = centreRadius.w * grow;
     vCentre = c;
     vRadius = r;
-    vColour = colour;
-    vImage = image > 0.0 ? 1.0 : 0.0;
     // Hidden by the colour filter.
     if (!(r > 0.0)) {
         skip();
@@ -91,8 +101,6 @@ void main() {
 const char* const SphereRay = R"(
 flat in vec3 vCentre;
 flat in float vRadius;
-flat in vec3 vColour;
-flat in float vImage;
 in vec3 vPoint;
 uniform bool orthographic;
 vec3 origin, dir;
@@ -107,11 +115,24 @@ void castRay() {
 }
 )";
 
+// An atom's colour, shared by the fragment shaders of the spheres, the
+// discs and the halos.
+const char* const AtomColour = R"(
+flat in vec3 vColour;
+flat in float vImage;
+uniform vec3 background;
+uniform vec3 outline;
+out vec4 fragColour;
 // Black and near-black atoms get a dark grey body, so that they show on the
 // dark background too; the other colours stay as they are.
-const char* const BodyColour = R"(
 vec3 bodyColour(vec3 colour) {
     return colour + vec3(max(0.0, 0.2 - max(max(colour.r, colour.g), colour.b)));
+}
+// The outline, or the body lit by `lit` with `shine` of white on it; an
+// image fades towards the background.
+void colourAtom(bool onOutline, float lit, float shine) {
+    vec3 colour = onOutline ? outline : bodyColour(vColour) * lit + vec3(shine);
+    fragColour = vec4(mix(colour, background, 0.55 * vImage), 1.0);
 }
 )";
 
@@ -120,9 +141,6 @@ const char* const SphereFragment = R"(
 layout(depth_greater) out float gl_FragDepth;
 #endif
 uniform mat4 projection;
-uniform vec3 background;
-uniform vec3 outline;
-out vec4 fragColour;
 void main() {
     castRay();
     // The outline is at least a pixel wide, at most a fifth of the radius.
@@ -134,8 +152,7 @@ void main() {
     vec3 light = normalize(vec3(0.4, 0.5, 1.0));
     float diffuse = max(dot(n, light), 0.0);
     float specular = pow(max(dot(reflect(-light, n), -dir), 0.0), 40.0);
-    vec3 colour = outward > 1.0 - ring ? outline : bodyColour(vColour) * (0.3 + 0.7 * diffuse) + vec3(0.25 * specular);
-    fragColour = vec4(mix(colour, background, 0.55 * vImage), 1.0);
+    colourAtom(outward > 1.0 - ring, 0.3 + 0.7 * diffuse, 0.25 * specular);
     vec4 clip = projection * vec4(hit, 1.0);
     gl_FragDepth = gl_DepthRange.near + gl_DepthRange.diff * (0.5 * clip.z / clip.w + 0.5);
 }
@@ -144,22 +161,11 @@ void main() {
 // The moving picture's atoms: one point each (a third of the vertices of a
 // sphere's triangle), drawn as a flat disc darkening outwards, at the depth
 // of the sphere's front.
-const char* const PointVertex = R"(#version 330 core
-layout(location = 0) in vec4 centreRadius;
-layout(location = 1) in vec3 colour;
-layout(location = 2) in float image;
-uniform mat4 view;
-uniform mat4 projection;
-uniform bool orthographic;
+const char* const PointVertex = R"(
 uniform float viewportHeight;
-uniform float grow;
-flat out vec3 vColour;
-flat out float vImage;
 void main() {
-    vec3 c = (view * vec4(centreRadius.xyz, 1.0)).xyz;
+    vec3 c = viewAtom();
     float r = centreRadius.w;
-    vColour = colour;
-    vImage = image > 0.0 ? 1.0 : 0.0;
     gl_PointSize = 1.0;
     // Hidden by the colour filter, or reaching behind the eye.
     if (!(r > 0.0) || (!orthographic && c.z + r >= 0.0)) {
@@ -172,18 +178,12 @@ void main() {
 )";
 
 const char* const PointFragment = R"(
-flat in vec3 vColour;
-flat in float vImage;
-uniform vec3 background;
-uniform vec3 outline;
-out vec4 fragColour;
 void main() {
     vec2 p = gl_PointCoord * 2.0 - 1.0;
     float d2 = dot(p, p);
     if (d2 > 1.0)
         discard;
-    vec3 colour = d2 > 0.72 ? outline : bodyColour(vColour) * (1.0 - 0.5 * d2);
-    fragColour = vec4(mix(colour, background, 0.55 * vImage), 1.0);
+    colourAtom(d2 > 0.72, 1.0 - 0.5 * d2, 0.0);
 }
 )";
 
@@ -191,7 +191,6 @@ void main() {
 // so it shows on either background.
 const char* const HaloFragment = R"(
 uniform float grow;
-out vec4 fragColour;
 void main() {
     castRay();
     float across = outward * grow;  // in radii of the atom
@@ -266,13 +265,13 @@ out vec4 fragColour;
 void main() { fragColour = vec4(vColour, 1.0); }
 )";
 
-// The sphere fragment shaders: a header, the shared ray and body colour, the
-// shader's own part.
+// The sphere fragment shaders: a header, the atom's colour and the shared
+// ray, the shader's own part.
 QByteArray SphereShader(const char* own)
 {
     return QByteArray("#version 330 core\n"
                       "#extension GL_ARB_conservative_depth : enable\n") +
-           SphereRay + BodyColour + own;
+           AtomColour + SphereRay + own;
 }
 
 // How many times smaller each side of the moving picture is.
@@ -315,9 +314,11 @@ bool SceneRenderer::initialize()
         b->buffer.setUsagePattern(QOpenGLBuffer::DynamicDraw);
     }
     lineEnds_.create();
-    return build(spheres_, SphereVertex, SphereShader(SphereFragment)) &&
-           build(points_, PointVertex, QByteArray("#version 330 core\n") + BodyColour + PointFragment) &&
-           build(halos_, SphereVertex, SphereShader(HaloFragment)) && build(bonds_, BondVertex, BondFragment) &&
+    const QByteArray sphereVertex = QByteArray(AtomVertex) + SphereVertex;
+    const QByteArray pointVertex = QByteArray(AtomVertex) + PointVertex;
+    const QByteArray pointFragment = QByteArray("#version 330 core\n") + AtomColour + PointFragment;
+    return build(spheres_, sphereVertex, SphereShader(SphereFragment)) && build(points_, pointVertex, pointFragment) &&
+           build(halos_, sphereVertex, SphereShader(HaloFragment)) && build(bonds_, BondVertex, BondFragment) &&
            build(bondLines_, BondLineVertex, BondLineFragment) && build(lines_, LineVertex, LineFragment);
 }
 

@@ -284,14 +284,19 @@ bool ViewerWindow::openFile(const QString& path, int scene)
     } else {
         const rv::TQZHeader& h = shown->header();
         if (!shown->file().complete())
-            statusBar()->showMessage(QString("Incomplete file: %1 of the %2 scenes its header announces are there.")
+            statusBar()->showMessage(QString("Incomplete file: %1 of the %2 scene%3 its header announces %4 there.")
                                          .arg(shown->sceneCount())
-                                         .arg(h.NScene));
-        else
-            statusBar()->showMessage(QString("%1 scenes, %2 atoms, %3 bond records")
                                          .arg(h.NScene)
+                                         .arg(h.NScene == 1 ? "" : "s")
+                                         .arg(shown->sceneCount() == 1 ? "is" : "are"));
+        else
+            statusBar()->showMessage(QString("%1 scene%2, %3 atom%4, %5 bond record%6")
+                                         .arg(h.NScene)
+                                         .arg(h.NScene == 1 ? "" : "s")
                                          .arg(rv::AtomsPerScene(h))
-                                         .arg(h.NBond));
+                                         .arg(rv::AtomsPerScene(h) == 1 ? "" : "s")
+                                         .arg(h.NBond)
+                                         .arg(h.NBond == 1 ? "" : "s"));
     }
     resetView();
     showScene(scene);

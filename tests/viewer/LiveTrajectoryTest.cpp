@@ -163,6 +163,18 @@ TEST_F(LiveFollow, FileOfAKilledWriterIsGivenUp)
     EXPECT_EQ(again.trajectory()->header(), older);
 }
 
+// The note at the end counts the scenes the file holds, one in the singular.
+TEST_F(LiveFollow, FinishedRunOfOneSceneSaysSo)
+{
+    test::MakeQZFile(dir.file("one.qz"), QZWidth::QZ32, test::MakeHeader(3, 40, 20, 1));
+    OutputFile out(target);
+    Write(out, test::ReadBytes(dir.file("one.qz")));
+    LiveTrajectory live(target, Grace);
+    out.commit();
+    EXPECT_EQ(live.follow(), Change::Finished);
+    EXPECT_NE(live.note().find("holds its 1 scene."), std::string::npos) << live.note();
+}
+
 TEST_F(LiveFollow, NothingToShowAndNoRunIsRefused)
 {
     EXPECT_ANY_THROW(LiveTrajectory(target, Grace));

@@ -40,6 +40,29 @@ void WriteTwoAtoms(const std::string& path)
     writer.finish();
 }
 
+// The window, shown and active, on the file of two atoms, its view holding
+// the keyboard focus.
+struct OpenedWindow {
+    rv::test::TempDir dir;  // outlives the window, which holds the file open
+    rv::view::ViewerWindow window;
+    rv::view::SceneView* view = nullptr;
+
+    // False when the window does not become active or the file does not open.
+    bool open()
+    {
+        const std::string path = dir.file("two.qz");
+        WriteTwoAtoms(path);
+        window.resize(900, 700);
+        window.show();
+        window.activateWindow();  // the menus' shortcuts work in the active window
+        if (!QTest::qWaitForWindowActive(&window) || !window.openFile(QString::fromStdString(path)))
+            return false;
+        view = window.findChild<rv::view::SceneView*>();
+        view->setFocus();
+        return true;
+    }
+};
+
 // Waits until the view has drawn its full picture: it rests.
 bool WaitForRest(rv::view::SceneView* view)
 {
@@ -77,21 +100,13 @@ private slots:
 
     void openStepPickShowImagesAndClose()
     {
-        rv::test::TempDir dir;
-        const std::string path = dir.file("two.qz");
-        WriteTwoAtoms(path);
-
-        rv::view::ViewerWindow window;
-        window.resize(900, 700);
-        window.show();
-        window.activateWindow();  // the menus' shortcuts work in the active window
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        QVERIFY(window.openFile(QString::fromStdString(path)));
+        OpenedWindow opened;
+        QVERIFY(opened.open());
+        rv::view::ViewerWindow& window = opened.window;
+        rv::view::SceneView* view = opened.view;
 
         auto* sceneBox = window.findChild<QSpinBox*>();
         QCOMPARE(sceneBox->value(), 1);
-        auto* view = window.findChild<rv::view::SceneView*>();
-        view->setFocus();
         QTest::keyClick(view, Qt::Key_Right);
         QCOMPARE(sceneBox->value(), 2);
         QTest::keyClick(view, Qt::Key_End);
@@ -127,17 +142,10 @@ private slots:
     // in the next scene.
     void pickedAtomIsMarkedThroughTheScenes()
     {
-        rv::test::TempDir dir;
-        const std::string path = dir.file("two.qz");
-        WriteTwoAtoms(path);
-        rv::view::ViewerWindow window;
-        window.resize(900, 700);
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        QVERIFY(window.openFile(QString::fromStdString(path)));
-        auto* view = window.findChild<rv::view::SceneView*>();
-        view->setFocus();
+        OpenedWindow opened;
+        QVERIFY(opened.open());
+        rv::view::ViewerWindow& window = opened.window;
+        rv::view::SceneView* view = opened.view;
         QTest::keyClick(view, Qt::Key_Z);
         QVERIFY(WaitForRest(view));
         const QImage unpicked = view->grabFramebuffer();

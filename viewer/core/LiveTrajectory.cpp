@@ -99,9 +99,10 @@ std::optional<LiveTrajectory::Change> LiveTrajectory::followRun()
         trajectory_ = std::move(final);
         run_.clear();
         const int kept = trajectory_->sceneCount();
+        const char* const plural = kept == 1 ? "" : "s";
         note_ = kept < announced_
-                    ? fmt::format("The run stopped; {} keeps its {} complete scenes.", QuotedPath(name_), kept)
-                    : fmt::format("The run has finished; {} holds its {} scenes.", QuotedPath(name_), kept);
+                    ? fmt::format("The run stopped; {} keeps its {} complete scene{}.", QuotedPath(name_), kept, plural)
+                    : fmt::format("The run has finished; {} holds its {} scene{}.", QuotedPath(name_), kept, plural);
         return Change::Finished;
     }
     if (!trajectory_->reads(run_))
