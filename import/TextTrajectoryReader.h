@@ -43,7 +43,8 @@ protected:
 
     // Parses the lines.count atom lines of a later frame into
     // frame.positions, sized for lines.atoms; on any thread, so it reads
-    // nothing the taking of the next frame changes. Fails with failAt.
+    // nothing the taking of the next frame changes. A bad line is thrown
+    // by ThrowBadFrame at its placeOf.
     virtual void parseAtomLines(AtomLines& lines, Frame& frame) const = 0;
 
     // Lines of the frame after its atom lines; none by default.

@@ -129,4 +129,17 @@ for threads in 1 2 4; do run passed $threads "$WORK/passed.dump" --scenes 4-8 "$
 expect_text "$WORK/passed.1.err" "frame 7, line $(atom $D 7 15): '?'" "a bad frame after scenes passed over"
 same_as_one_thread passed 2 4
 
+# A mask file that ends inside scene 4 (150 colours a scene after the
+# first), alone and with a bad number in frame 4, which is read first.
+awk 'BEGIN { for (i = 0; i < 340; ++i) print i % 16 }' >"$WORK/mask.dat"
+awk "NR==$(atom $D 4 15){\$3=\"1.2.3\"} {print}" "$WORK/run.dump" >"$WORK/bad4.dump"
+for threads in 1 2 4; do
+    run mask $threads "$WORK/run.dump" --group1 type:1 --mask "$WORK/mask.dat" "${bonds[@]}"
+    run maskAndFrame $threads "$WORK/bad4.dump" --group1 type:1 --mask "$WORK/mask.dat" "${bonds[@]}"
+done
+expect_text "$WORK/mask.1.err" "mask.dat\" ends inside scene 4" "the mask ends"
+expect_text "$WORK/maskAndFrame.1.err" "frame 4, line $(atom $D 4 15): '1.2.3'" "a bad frame before the mask's end"
+same_as_one_thread mask 2 4
+same_as_one_thread maskAndFrame 2 4
+
 finish
