@@ -93,11 +93,10 @@ void GroReader::readPosition(const FramePlace& at, std::string_view line, long l
         (*position)[axis] = RealAt(at, Trimmed(line.substr(CoordinatesStart + axis * w, w)));
 }
 
-void GroReader::parseAtomLines(AtomLines& lines, Frame& frame) const
+void GroReader::parseAtomLines(AtomLineSource& source, AtomLines& lines, Frame& frame) const
 {
-    TextLines text(lines.text);
     std::string_view line;
-    for (long long i = 0; i < lines.count && text.next(line); ++i)
+    for (long long i = 0; i < lines.count && source.next(line); ++i)
         readPosition(placeOf(lines, i), line, lines.atoms, &frame.positions[static_cast<std::size_t>(i)]);
 }
 

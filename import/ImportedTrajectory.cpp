@@ -238,9 +238,10 @@ std::vector<HeadValue> ImportedTrajectory::headValues(int nScene) const
             real(6, firstSize_[2]), real(7, time0_),         real(8, dt_)};
 }
 
+// On one thread the frame is parsed as it is read, without a copy.
 bool ImportedTrajectory::nextScene()
 {
-    if (!takeScene(own_))
+    if (!startScene(own_, nullptr))
         return false;
     try {
         makeScene(own_);
@@ -252,15 +253,22 @@ bool ImportedTrajectory::nextScene()
 
 bool ImportedTrajectory::takeScene(SceneFrame& scene)
 {
+    return startScene(scene, &scene.lines);
+}
+
+// Takes the next frame for a scene: read whole, or with its atom lines
+// copied into `lines`.
+bool ImportedTrajectory::startScene(SceneFrame& scene, AtomLines* lines)
+{
+    scene.lines.pending = false;
     const int number = framesLeftBehind_ + 1;
     if (!made_(number))
         throw std::logic_error("a frame passed over was asked for as a scene");
     if (pending_ > 0) {
         std::swap(scene.frame, frames_[static_cast<std::size_t>(next_)]);
-        scene.lines.pending = false;  // read whole
         next_ = 1 - next_;
         --pending_;
-    } else if (!take(scene.frame, number, &scene.lines)) {
+    } else if (!take(scene.frame, number, lines)) {
         return false;
     }
     ++framesLeftBehind_;

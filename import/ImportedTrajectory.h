@@ -127,6 +127,7 @@ private:
     void refuseUnknownOrder(const ImportOptions& options) const;
     std::optional<Box> boxOf(const Frame& frame) const;
     double frameTime(const Frame& frame, int index) const;
+    bool startScene(SceneFrame& scene, AtomLines* lines);
     bool take(Frame& frame, int number, AtomLines* lines);
     void stopAt(int frame, const std::string& why);
     int stopFrame() const;

@@ -324,7 +324,7 @@ AtomLines::Layout LammpsDumpReader::lineLayout() const
     return {columns_.count, columns_.id, columns_.position, columns_.scaled};
 }
 
-void LammpsDumpReader::parseAtomLines(AtomLines& lines, Frame& frame) const
+void LammpsDumpReader::parseAtomLines(AtomLineSource& source, AtomLines& lines, Frame& frame) const
 {
     if (!frame.box)
         ThrowBadFrame(placeOf(lines, -1), NoBox);
@@ -332,9 +332,8 @@ void LammpsDumpReader::parseAtomLines(AtomLines& lines, Frame& frame) const
     const long long n = lines.atoms;
     if (c.id >= 0 && lines.seen.size() != static_cast<std::size_t>(n))
         lines.seen.assign(static_cast<std::size_t>(n), 0);
-    TextLines text(lines.text);
     std::string_view line;
-    for (long long i = 0; i < lines.count && text.next(line); ++i) {
+    for (long long i = 0; i < lines.count && source.next(line); ++i) {
         const FramePlace at = placeOf(lines, i);
         if (StartsWith(line, ItemPrefix))
             ThrowBadFrame(at, AtomLinesTooFew(i, n));

@@ -24,7 +24,7 @@ private:
     bool readHead(Frame& frame) override;
     bool readAtoms(Frame& frame, bool positions) override;
     AtomLines::Layout lineLayout() const override;
-    void parseAtomLines(AtomLines& lines, Frame& frame) const override;
+    void parseAtomLines(AtomLineSource& source, AtomLines& lines, Frame& frame) const override;
 
     std::array<bool, 3> readBoundaries(std::string_view words) const;
     Columns findColumns(std::string_view atomsLine) const;

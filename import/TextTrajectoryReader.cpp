@@ -43,6 +43,33 @@ bool TextTrajectoryReader::lineInFrame(std::string_view& line)
     return false;
 }
 
+// The atom lines of a frame read from the file as they are parsed; the
+// file ending among them leaves the frame incomplete.
+class TextTrajectoryReader::FileLines : public AtomLineSource {
+public:
+    explicit FileLines(TextTrajectoryReader& reader) : reader_(reader) {}
+    bool next(std::string_view& line) override
+    {
+        if (reader_.lineInFrame(line))
+            return true;
+        ended = true;
+        return false;
+    }
+    bool ended = false;
+
+private:
+    TextTrajectoryReader& reader_;
+};
+
+class TextTrajectoryReader::CopiedLines : public AtomLineSource {
+public:
+    explicit CopiedLines(const AtomLines& lines) : text_(lines.text) {}
+    bool next(std::string_view& line) override { return text_.next(line); }
+
+private:
+    TextLines text_;
+};
+
 // Reads the head of the next frame.
 bool TextTrajectoryReader::startFrame(Frame& frame)
 {
@@ -64,12 +91,35 @@ bool TextTrajectoryReader::finishFrame(Frame& frame)
     return true;
 }
 
+// The atom lines whose head was just read: where they are, how many, and
+// where their values stand.
+void TextTrajectoryReader::describeAtomLines(AtomLines& lines) const
+{
+    lines.atoms = atomCount_;
+    lines.count = atomCount_;
+    lines.frame = framesDone_ + 1;
+    lines.firstLine = lines_.lineNumber() + 1;
+    lines.layout = lineLayout();
+}
+
+// Parses the atom lines as it reads them: no copy, where nothing else
+// wants the reader meanwhile.
 bool TextTrajectoryReader::readFrame(Frame& frame)
 {
-    if (!takeFrame(frame, ownLines_))
+    if (!startFrame(frame))
         return false;
-    parseFrame(ownLines_, frame);
-    return true;
+    if (!atomsKnown_) {
+        if (!readAtoms(frame, true))
+            return false;
+    } else {
+        describeAtomLines(ownLines_);
+        frame.positions.resize(static_cast<std::size_t>(atomCount_));
+        FileLines source(*this);
+        parseAtomLines(source, ownLines_, frame);
+        if (source.ended)
+            return false;
+    }
+    return finishFrame(frame);
 }
 
 bool TextTrajectoryReader::skipFrame(Frame& frame)
@@ -93,11 +143,8 @@ bool TextTrajectoryReader::takeFrame(Frame& frame, AtomLines& lines)
         return false;
     if (!atomsKnown_)  // the atom table comes from the first frame's lines
         return readAtoms(frame, true) && finishFrame(frame);
+    describeAtomLines(lines);
     lines.text.clear();
-    lines.atoms = atomCount_;
-    lines.frame = framesDone_ + 1;
-    lines.firstLine = lines_.lineNumber() + 1;
-    lines.layout = lineLayout();
     lines.pending = true;
     const bool whole = lines_.copyLines(atomCount_, lines.text);
     lines.count = lines_.lineNumber() - lines.firstLine + 1;
@@ -122,7 +169,8 @@ void TextTrajectoryReader::parseFrame(AtomLines& lines, Frame& frame) const
         return;
     lines.pending = false;
     frame.positions.resize(static_cast<std::size_t>(lines.atoms));
-    parseAtomLines(lines, frame);
+    CopiedLines source(lines);
+    parseAtomLines(source, lines, frame);
 }
 
 } // namespace rv

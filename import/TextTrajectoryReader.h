@@ -41,11 +41,21 @@ protected:
     // read stand.
     virtual AtomLines::Layout lineLayout() const { return {}; }
 
-    // Parses the lines.count atom lines of a later frame into
-    // frame.positions, sized for lines.atoms; on any thread, so it reads
-    // nothing the taking of the next frame changes. A bad line is thrown
-    // by ThrowBadFrame at its placeOf.
-    virtual void parseAtomLines(AtomLines& lines, Frame& frame) const = 0;
+    // The atom lines of a frame after the first, one by one: read from the
+    // file as they are parsed (readFrame), or from a copy taken beforehand
+    // (takeFrame, then parseFrame).
+    class AtomLineSource {
+    public:
+        virtual ~AtomLineSource() = default;
+        // The next line; false when none is left.
+        virtual bool next(std::string_view& line) = 0;
+    };
+
+    // Parses up to lines.count atom lines of a later frame from `source`
+    // into frame.positions, sized for lines.atoms; from a copy on any
+    // thread, so it reads nothing the taking of the next frame changes. A
+    // bad line is thrown by ThrowBadFrame at its placeOf.
+    virtual void parseAtomLines(AtomLineSource& source, AtomLines& lines, Frame& frame) const = 0;
 
     // Lines of the frame after its atom lines; none by default.
     virtual bool readTail(Frame&) { return true; }
@@ -76,7 +86,11 @@ protected:
     AtomTable atoms_;  // filled by the format from the first frame
 
 private:
+    class FileLines;
+    class CopiedLines;
+
     bool startFrame(Frame& frame);
+    void describeAtomLines(AtomLines& lines) const;
     bool finishFrame(Frame& frame);
 
     LineReader lines_;

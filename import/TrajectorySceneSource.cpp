@@ -16,13 +16,40 @@ namespace {
     throw FileError(fmt::format("{} holds no complete frame for scene {}.", QuotedPath(path), scene));
 }
 
+// The scene's coordinates in hundredths.
+void PutScene(const std::string& path, int scene, const std::vector<std::array<double, 3>>& xyz,
+              std::span<TAtomRecord> atoms)
+{
+    if (xyz.size() != atoms.size())
+        throw Refusal(fmt::format("{} has {} atoms a scene, the QZ header {}.", QuotedPath(path), xyz.size(),
+                                  atoms.size()));
+    for (std::size_t n = 0; n < atoms.size(); ++n) {
+        std::int32_t* const coordinates[3] = {&atoms[n].X, &atoms[n].Y, &atoms[n].Z};
+        for (int axis = 0; axis < 3; ++axis) {
+            if (!ScaleCoordinate(xyz[n][axis], *coordinates[axis]))
+                throw Refusal(fmt::format("In scene {} the {} coordinate of atom {} is {}, outside the range of a QZ "
+                                          "file (-21474836.48 to 21474836.47).",
+                                          scene, "XYZ"[axis], n + 1, xyz[n][axis]));
+        }
+    }
+}
+
+// Why scene `scene` has no frame: a bad frame ended the trajectory, or the
+// file did.
+[[noreturn]] void ThrowMissing(const std::string& path, int scene, const std::string& stoppedBy)
+{
+    if (!stoppedBy.empty())
+        throw TrajectoryStopped(stoppedBy);
+    ThrowNoFrame(path, scene);
+}
+
 } // namespace
 
 void TrajectorySceneSource::readScene(int scene, std::span<TAtomRecord> atoms)
 {
-    RegionSizes region;
-    takeScene(scene, own_, atoms, region);
-    parseScene(scene, own_, atoms);
+    if (!trajectory_.nextScene())
+        ThrowMissing(trajectory_.path(), scene, trajectory_.stoppedBy());
+    PutScene(trajectory_.path(), scene, trajectory_.scene(), atoms);
 }
 
 bool TrajectorySceneSource::takeScene(int, SourceScene& state, std::span<TAtomRecord>, RegionSizes& region)
@@ -40,25 +67,10 @@ bool TrajectorySceneSource::takeScene(int, SourceScene& state, std::span<TAtomRe
 void TrajectorySceneSource::parseScene(int scene, SourceScene& state, std::span<TAtomRecord> atoms)
 {
     auto& s = static_cast<Scene&>(state);
-    if (!s.taken) {
-        if (!s.stoppedBy.empty())
-            throw TrajectoryStopped(s.stoppedBy);
-        ThrowNoFrame(trajectory_.path(), scene);
-    }
+    if (!s.taken)
+        ThrowMissing(trajectory_.path(), scene, s.stoppedBy);
     trajectory_.makeScene(s.frame);
-    const auto& xyz = s.frame.xyz;
-    if (xyz.size() != atoms.size())
-        throw Refusal(fmt::format("{} has {} atoms a scene, the QZ header {}.", QuotedPath(trajectory_.path()), xyz.size(),
-                                  atoms.size()));
-    for (std::size_t n = 0; n < atoms.size(); ++n) {
-        std::int32_t* const coordinates[3] = {&atoms[n].X, &atoms[n].Y, &atoms[n].Z};
-        for (int axis = 0; axis < 3; ++axis) {
-            if (!ScaleCoordinate(xyz[n][axis], *coordinates[axis]))
-                throw Refusal(fmt::format("In scene {} the {} coordinate of atom {} is {}, outside the range of a QZ "
-                                          "file (-21474836.48 to 21474836.47).",
-                                          scene, "XYZ"[axis], n + 1, xyz[n][axis]));
-        }
-    }
+    PutScene(trajectory_.path(), scene, s.frame.xyz, atoms);
 }
 
 void TrajectorySceneSource::skipScene(int scene)

@@ -1,7 +1,7 @@
 #pragma once
-// Hands an imported trajectory's frames to a Make run as its scenes. On
-// several threads a frame is taken in order and its numbers are converted
-// by the thread that makes its scene.
+// Hands an imported trajectory's frames to a Make run as its scenes: on one
+// thread each frame read whole, on several taken in order and its numbers
+// converted by the thread that makes its scene.
 #include "import/ImportedTrajectory.h"
 #include "make/SceneSource.h"
 
@@ -14,7 +14,7 @@ public:
     explicit TrajectorySceneSource(ImportedTrajectory& trajectory) : trajectory_(trajectory) {}
     void readScene(int scene, std::span<TAtomRecord> atoms) override;
     void skipScene(int scene) override;
-    std::optional<RegionSizes> sceneRegion() const override { return own_.frame.region; }
+    std::optional<RegionSizes> sceneRegion() const override { return trajectory_.sceneRegion(); }
 
     std::unique_ptr<SourceScene> newScene() override { return std::make_unique<Scene>(); }
     bool takeScene(int scene, SourceScene& state, std::span<TAtomRecord> atoms, RegionSizes& region) override;
@@ -28,7 +28,6 @@ private:
     };
 
     ImportedTrajectory& trajectory_;
-    Scene own_;  // of readScene
 };
 
 } // namespace rv

@@ -219,12 +219,11 @@ AtomLines::Layout XyzReader::lineLayout() const
     return {.count = columns_.count, .position = {columns_.position, columns_.position + 1, columns_.position + 2}};
 }
 
-void XyzReader::parseAtomLines(AtomLines& lines, Frame& frame) const
+void XyzReader::parseAtomLines(AtomLineSource& source, AtomLines& lines, Frame& frame) const
 {
     std::vector<std::string_view> words(static_cast<std::size_t>(lines.layout.count));
-    TextLines text(lines.text);
     std::string_view line;
-    for (long long i = 0; i < lines.count && text.next(line); ++i) {
+    for (long long i = 0; i < lines.count && source.next(line); ++i) {
         const FramePlace at = placeOf(lines, i);
         SplitAtomLine(at, line, words);
         ReadPosition(at, words, lines.layout.position[0], frame.positions[static_cast<std::size_t>(i)]);
