@@ -273,10 +273,21 @@ bool ImportedTrajectory::startScene(SceneFrame& scene, AtomLines* lines)
     }
     ++framesLeftBehind_;
     scene.number = number;
-    const std::optional<Box> box = boxOf(scene.frame);
-    if (!box)
-        throw FileError(fmt::format("{}, frame {}: the frame gives no box.", QuotedPath(reader_->path()), number));
-    takeRegion(*box, scene);
+    try {
+        const std::optional<Box> box = boxOf(scene.frame);
+        if (!box)
+            throw FileError(fmt::format("{}, frame {}: the frame gives no box.", QuotedPath(reader_->path()), number));
+        takeRegion(*box, scene);
+    } catch (const FileError&) {
+        // Reading the frame whole finds a bad atom line first.
+        try {
+            reader_->parseFrame(scene.lines, scene.frame);
+        } catch (const FileError& e) {
+            stopAt(number, e.what());
+            return false;
+        }
+        throw;
+    }
     return true;
 }
 

@@ -86,7 +86,8 @@ void ParseAtomLine(std::string_view line, const AtomLines::Layout& c, const Fram
         }
         if (!next || (next < end && !IsBlank(*next))) {
             const std::string_view word(p, static_cast<std::size_t>(WordEnd(p, end) - p));
-            ThrowBadFrame(at, fmt::format("'{}' is not {}.", word.substr(0, 40), column == c.id ? "an integer" : "a number"));
+            ThrowBadFrame(at, fmt::format("'{}' is not {}.", word.substr(0, 40),
+                                          column == c.id ? "an integer" : "a number"));
         }
         p = next;
     }

@@ -59,7 +59,7 @@ struct AtomLines {
     };
 
     std::string text;          // complete lines, each with its end
-    long long count = 0;       // lines in `text`
+    long long count = 0;       // lines to parse: those in `text` (or, read from the file, the atom count)
     long long atoms = 0;       // the frame's atom count: more than `count` when the file ends inside the frame
     int frame = 0;             // from 1
     long long firstLine = 0;   // the number in the file of the first line of `text`

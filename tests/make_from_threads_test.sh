@@ -51,7 +51,11 @@ run() {
     shift 3
     "$QZTOOL" make "$file" --from auto --threads "$threads" -o "$WORK/out.qz" -q "$@" 2>"$WORK/$name.$threads.err"
     echo $? >"$WORK/$name.$threads.status"
-    if [ -e "$WORK/out.qz" ]; then mv "$WORK/out.qz" "$WORK/$name.$threads.qz"; else echo none >"$WORK/$name.$threads.qz"; fi
+    if [ -e "$WORK/out.qz" ]; then
+        mv "$WORK/out.qz" "$WORK/$name.$threads.qz"
+    else
+        echo none >"$WORK/$name.$threads.qz"
+    fi
 }
 
 # same_as_one_thread NAME THREADS...: each run left what the one-thread run did.
@@ -80,7 +84,9 @@ for file in run.dump run.extxyz run.gro run.dump.gz; do
     fi
     same_as_one_thread "$file" 2 4 8
 done
-if cmp -s "$WORK/run.dump.1.qz" "$WORK/run.dump.gz.1.qz"; then pass; else fail "the gzip dump differs from the plain one"; fi
+if cmp -s "$WORK/run.dump.1.qz" "$WORK/run.dump.gz.1.qz"; then pass; else
+    fail "the gzip dump differs from the plain one"
+fi
 
 # Bad inputs, each an edit of a good file by awk: the kind, the file, the
 # awk program, a part of the one-thread messages. Frames 1 and 2 are read
@@ -104,6 +110,9 @@ cases=(
     "a frame cut inside its head|run.dump|NR<$(atom $D 7 -4)|ends inside frame 7; the 6 complete frames"
     "a changed atom count|run.dump|NR==$(atom $D 5 -5){\$0=\"299\"} NR==$(atom $D 5 300){next}|frame 5, line $(atom $D 5 0): the frame has 299 atoms"
     "an atom line lost|run.dump|NR==$(atom $D 4 100){next}|the frame ends after 299 atom lines, but its NUMBER OF ATOMS is 300."
+    "an empty box after a bad number|run.dump|NR==$(atom $D 4 -3){\$0=\"3 3\"} NR==$(atom $D 4 8){\$4=\"y\"}|frame 4, line $(atom $D 4 8): 'y'"
+    "an empty box|run.dump|NR==$(atom $D 4 -3){\$0=\"3 3\"}|frame 4: the box is empty on x."
+    "no box and a bad number|run.dump|NR>=$(atom $D 5 -4){if (NR<=$(atom $D 5 -1)) next} NR==$(atom $D 5 2){\$3=\"z\"}|frame 5, line $(atom $D 5 -4): the frame has no ITEM: BOX BOUNDS."
     "a bad step|run.dump|NR==$(atom $D 6 -7){\$0=\"5x\"}|'5x' is not a number."
     "an uneven spacing|run.dump|NR==$(atom $D 6 -7){\$0=\"507\"}|frame 6 is at step 507"
     "a bad number in XYZ|run.extxyz|NR==$(atom $X 4 2 ){\$2=\"1e\"}|frame 4, line $(atom $X 4 2): '1e' is not a number."
