@@ -44,14 +44,11 @@ bool GroReader::readHead(Frame& frame)
 
 bool GroReader::readAtoms(Frame& frame, bool positions)
 {
-    const bool first = !atomsKnown();
     const auto n = static_cast<std::size_t>(atomCount());
-    if (first) {
-        atoms_ = {};
-        atoms_.ids.resize(n);
-        atoms_.molecules.resize(n);
-        atoms_.resnames.resize(n);
-    }
+    atoms_ = {};
+    atoms_.ids.resize(n);
+    atoms_.molecules.resize(n);
+    atoms_.resnames.resize(n);
     if (positions)
         frame.positions.resize(n);
     int residue = 0;
@@ -69,26 +66,38 @@ bool GroReader::readAtoms(Frame& frame, bool positions)
                 fail("the atom line has no coordinates.");
             fieldWidth_ = static_cast<int>(p2 - p1);
         }
-        const std::size_t w = static_cast<std::size_t>(fieldWidth_);
-        if (line.size() < CoordinatesStart + 3 * w)
-            fail(fmt::format("the atom line is {} characters long; x y z need {} (does the frame hold fewer atom "
-                             "lines than its count {}?).", line.size(), CoordinatesStart + 3 * w, n));
-        if (positions)
-            for (std::size_t axis = 0; axis < 3; ++axis)
-                frame.positions[i][axis] = RealAt(at, Trimmed(line.substr(CoordinatesStart + axis * w, w)));
-        if (first) {
-            atoms_.ids[i] = static_cast<int>(i) + 1;
-            // A residue starts where the residue number or name changes.
-            const std::string_view residueText = line.substr(0, ResidueNameEnd);
-            if (i == 0 || residueText != lastResidueText) {
-                ++residue;
-                lastResidueText = std::string(residueText);
-            }
-            atoms_.molecules[i] = residue;
-            atoms_.resnames[i] = std::string(Trimmed(line.substr(ResidueNumberEnd, ResidueNameEnd - ResidueNumberEnd)));
+        readPosition(at, line, atomCount(), positions ? &frame.positions[i] : nullptr);
+        atoms_.ids[i] = static_cast<int>(i) + 1;
+        // A residue starts where the residue number or name changes.
+        const std::string_view residueText = line.substr(0, ResidueNameEnd);
+        if (i == 0 || residueText != lastResidueText) {
+            ++residue;
+            lastResidueText = std::string(residueText);
         }
+        atoms_.molecules[i] = residue;
+        atoms_.resnames[i] = std::string(Trimmed(line.substr(ResidueNumberEnd, ResidueNameEnd - ResidueNumberEnd)));
     }
     return true;
+}
+
+// x y z of an atom line, in the columns the first atom line set, into
+// `position`; without one, only whether the line is long enough to hold them.
+void GroReader::readPosition(const FramePlace& at, std::string_view line, long long atoms,
+                             std::array<double, 3>* position) const
+{
+    const std::size_t w = static_cast<std::size_t>(fieldWidth_);
+    if (line.size() < CoordinatesStart + 3 * w)
+        ThrowBadFrame(at, fmt::format("the atom line is {} characters long; x y z need {} (does the frame hold fewer "
+                                      "atom lines than its count {}?).", line.size(), CoordinatesStart + 3 * w, atoms));
+    for (std::size_t axis = 0; position && axis < 3; ++axis)
+        (*position)[axis] = RealAt(at, Trimmed(line.substr(CoordinatesStart + axis * w, w)));
+}
+
+void GroReader::parseAtomLines(AtomLineSource& source, AtomLines& lines, Frame& frame) const
+{
+    std::string_view line;
+    for (long long i = 0; i < lines.count && source.next(line); ++i)
+        readPosition(placeOf(lines, i), line, lines.atoms, &frame.positions[static_cast<std::size_t>(i)]);
 }
 
 // The box line after the atoms.

@@ -13,6 +13,9 @@ public:
 private:
     bool readHead(Frame& frame) override;
     bool readAtoms(Frame& frame, bool positions) override;
+    void parseAtomLines(AtomLineSource& source, AtomLines& lines, Frame& frame) const override;
+    void readPosition(const FramePlace& at, std::string_view line, long long atoms,
+                      std::array<double, 3>* position) const;
     bool readTail(Frame& frame) override;
 
     int fieldWidth_ = 0;  // of one coordinate, found in the first atom line

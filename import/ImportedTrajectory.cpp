@@ -48,7 +48,7 @@ ImportedTrajectory::ImportedTrajectory(std::unique_ptr<TrajectoryReader> reader,
 {
     if (!(scale_ > 0))
         throw Refusal(fmt::format("--scale {} is not a positive factor.", scale_));
-    if (!take(frames_[0], 1))
+    if (!take(frames_[0], 1, nullptr))
         throw Refusal(fmt::format("{} holds no complete frame.", QuotedPath(reader_->path())));
     pending_ = 1;
     const std::optional<Box> box = boxOf(frames_[0]);
@@ -60,13 +60,12 @@ ImportedTrajectory::ImportedTrajectory(std::unique_ptr<TrajectoryReader> reader,
             throw Refusal(fmt::format("{}: the box of the first frame is empty on {}.", QuotedPath(reader_->path()),
                                       "xyz"[axis]));
     }
-    minSize_ = maxSize_ = firstSize_;
     centred_ = std::ranges::all_of(std::array{0, 1, 2},
                                    [&](int axis) { return box->lo[axis] + box->hi[axis] == 0; });
     time0_ = frameTime(frames_[0], 0);
     decideOrder(options);
     // The second frame gives the time between frames.
-    if (take(frames_[1], 2)) {
+    if (take(frames_[1], 2, nullptr)) {
         pending_ = 2;
         refuseUnknownOrder(options);
         dt_ = frameTime(frames_[1], 1) - time0_;
@@ -104,33 +103,59 @@ double ImportedTrajectory::frameTime(const Frame& frame, int index) const
     return index * stepTime_;
 }
 
-// Reads frame `number`, or passes over it when it makes no scene. A bad
-// frame after the first ends the trajectory; the reader is not asked again.
-bool ImportedTrajectory::take(Frame& frame, int number)
+// Reads frame `number` (whole, or its head with its atom lines into
+// `lines`), or passes over it when it makes no scene. A bad frame after the
+// first ends the trajectory; the reader is not asked again.
+bool ImportedTrajectory::take(Frame& frame, int number, AtomLines* lines)
 {
-    if (!stoppedBy_.empty())
+    if (spent_ || stopFrame() != 0)
         return false;
     try {
-        if (!(made_(number) ? reader_->readFrame(frame) : reader_->skipFrame(frame)))
+        const bool got = !made_(number) ? reader_->skipFrame(frame)
+                         : lines       ? reader_->takeFrame(frame, *lines)
+                                       : reader_->readFrame(frame);
+        if (!got) {
+            spent_ = true;
             return false;
+        }
         spacing_.take(number, frame);
         return true;
     } catch (const FileError& e) {
         if (number == 1)
             throw;  // nothing before it to keep
-        stoppedBy_ = e.what();
+        stopAt(number, e.what());
         return false;
     }
 }
 
-// The next frame is left behind: its slot takes the frame after the one
-// that follows it.
-void ImportedTrajectory::moveOn()
+// Of two bad frames found on different threads, the first is the one
+// reading them in order finds.
+void ImportedTrajectory::stopAt(int frame, const std::string& why)
 {
-    ++framesLeftBehind_;
-    if (!(pending_ == 2 && take(frames_[next_], framesLeftBehind_ + 2)))
-        --pending_;
-    next_ = 1 - next_;
+    const std::lock_guard lock(stop_->mutex);
+    if (stop_->frame == 0 || frame < stop_->frame) {
+        stop_->frame = frame;
+        stop_->why = why;
+    }
+}
+
+int ImportedTrajectory::stopFrame() const
+{
+    const std::lock_guard lock(stop_->mutex);
+    return stop_->frame;
+}
+
+std::string ImportedTrajectory::stoppedBy() const
+{
+    const std::lock_guard lock(stop_->mutex);
+    return stop_->why;
+}
+
+int ImportedTrajectory::scenesRead() const
+{
+    const int stop = stopFrame();
+    return static_cast<int>(std::ranges::count_if(
+        sceneBoxes_, [stop](const SceneBox& box) { return stop == 0 || box.frame < stop; }));
 }
 
 void ImportedTrajectory::decideOrder(const ImportOptions& options)
@@ -213,87 +238,151 @@ std::vector<HeadValue> ImportedTrajectory::headValues(int nScene) const
             real(6, firstSize_[2]), real(7, time0_),         real(8, dt_)};
 }
 
+// On one thread the frame is parsed as it is read, without a copy.
 bool ImportedTrajectory::nextScene()
 {
-    if (pending_ == 0)
+    if (!startScene(own_, nullptr))
         return false;
-    if (!made_(framesLeftBehind_ + 1))
-        throw std::logic_error("a frame passed over was asked for as a scene");
-    const Frame& frame = frames_[next_];
-    const std::optional<Box> box = boxOf(frame);
-    if (!box)
-        throw FileError(fmt::format("{}, frame {}: the frame gives no box.", QuotedPath(reader_->path()),
-                                    framesLeftBehind_ + 1));
-    const std::array<double, 3> origin = takeRegion(*box, frame.periodic);
-    out_.resize(order_.size());
-    for (std::size_t j = 0; j < order_.size(); ++j) {
-        const auto& p = frame.positions[static_cast<std::size_t>(order_[j])];
-        for (int axis = 0; axis < 3; ++axis)
-            out_[j][axis] = (p[axis] - origin[axis]) * scale_;
+    try {
+        makeScene(own_);
+    } catch (const TrajectoryStopped&) {
+        return false;
     }
-    ++scenesRead_;
-    moveOn();
     return true;
 }
 
-// Where the coordinates of a frame with `box` start, and the frame's box
-// as the scene's coordinates lie in it, into sceneRegion_.
-std::array<double, 3> ImportedTrajectory::takeRegion(const Box& box, const std::array<bool, 3>& periodic)
+bool ImportedTrajectory::takeScene(SceneFrame& scene)
 {
-    std::array<double, 3> origin{}, size{};
+    return startScene(scene, &scene.lines);
+}
+
+// Takes the next frame for a scene: read whole, or with its atom lines
+// copied into `lines`.
+bool ImportedTrajectory::startScene(SceneFrame& scene, AtomLines* lines)
+{
+    scene.lines.pending = false;
+    const int number = framesLeftBehind_ + 1;
+    if (!made_(number))
+        throw std::logic_error("a frame passed over was asked for as a scene");
+    if (pending_ > 0) {
+        std::swap(scene.frame, frames_[static_cast<std::size_t>(next_)]);
+        next_ = 1 - next_;
+        --pending_;
+    } else if (!take(scene.frame, number, lines)) {
+        return false;
+    }
+    ++framesLeftBehind_;
+    scene.number = number;
+    try {
+        const std::optional<Box> box = boxOf(scene.frame);
+        if (!box)
+            throw FileError(fmt::format("{}, frame {}: the frame gives no box.", QuotedPath(reader_->path()), number));
+        takeRegion(*box, scene);
+    } catch (const FileError&) {
+        // Reading the frame whole finds a bad atom line first.
+        try {
+            reader_->parseFrame(scene.lines, scene.frame);
+        } catch (const FileError& e) {
+            stopAt(number, e.what());
+            return false;
+        }
+        throw;
+    }
+    return true;
+}
+
+void ImportedTrajectory::makeScene(SceneFrame& scene)
+{
+    try {
+        reader_->parseFrame(scene.lines, scene.frame);
+    } catch (const FileError& e) {
+        stopAt(scene.number, e.what());
+        throw TrajectoryStopped(e.what());
+    }
+    scene.xyz.resize(order_.size());
+    for (std::size_t j = 0; j < order_.size(); ++j) {
+        const auto& p = scene.frame.positions[static_cast<std::size_t>(order_[j])];
+        for (std::size_t axis = 0; axis < 3; ++axis)
+            scene.xyz[j][axis] = (p[axis] - scene.origin[axis]) * scale_;
+    }
+}
+
+// Where the coordinates of the scene's frame, whose box is `box`, start,
+// and that box as the scene's coordinates lie in it.
+void ImportedTrajectory::takeRegion(const Box& box, SceneFrame& scene)
+{
+    const std::array<bool, 3>& periodic = scene.frame.periodic;
+    std::array<double, 3> size{};
+    RegionSizes& region = scene.region;
     for (std::size_t axis = 0; axis < 3; ++axis) {
-        origin[axis] = centred_ ? (box.lo[axis] + box.hi[axis]) * 0.5 : box.lo[axis];
+        scene.origin[axis] = centred_ ? (box.lo[axis] + box.hi[axis]) * 0.5 : box.lo[axis];
         size[axis] = (box.hi[axis] - box.lo[axis]) * scale_;
         // An open axis may shrink to a plane; a periodic one must keep a size.
         if (periodic[axis] ? !(size[axis] > 0) : size[axis] < 0)
             throw FileError(fmt::format("{}, frame {}: the box is empty on {}.", QuotedPath(reader_->path()),
-                                        framesLeftBehind_ + 1, "xyz"[axis]));
-        minSize_[axis] = std::min(minSize_[axis], size[axis]);
-        maxSize_[axis] = std::max(maxSize_[axis], size[axis]);
-        open_[axis] = open_[axis] || !periodic[axis];
-        sceneRegion_.low[axis] = (box.lo[axis] - origin[axis]) * scale_;
+                                        scene.number, "xyz"[axis]));
+        region.low[axis] = (box.lo[axis] - scene.origin[axis]) * scale_;
     }
-    sceneRegion_.x = size[0];
-    sceneRegion_.y = size[1];
-    sceneRegion_.z = size[2];
-    sceneRegion_.periodic = periodic;
-    return origin;
+    region.x = size[0];
+    region.y = size[1];
+    region.z = size[2];
+    region.periodic = periodic;
+    sceneBoxes_.push_back({scene.number, size, periodic});
 }
 
 bool ImportedTrajectory::passOver()
 {
-    if (pending_ == 0)
+    if (pending_ > 0) {
+        next_ = 1 - next_;
+        --pending_;
+    } else if (!take(passedOver_, framesLeftBehind_ + 1, nullptr)) {
         return false;
-    moveOn();
+    }
+    ++framesLeftBehind_;
     return true;
 }
 
-std::vector<std::string> ImportedTrajectory::closingNotices(ImportTarget target) const
+std::vector<std::string> ImportedTrajectory::closingNotices(ImportTarget target)
 {
+    if (pending_ == 0 && !lookedPast_)
+        take(passedOver_, framesLeftBehind_ + 1, nullptr);
+    lookedPast_ = true;
     std::vector<std::string> notices;
-    const int kept = reader_->framesDone();
+    const int stop = stopFrame();
+    const int kept = stop != 0 ? stop - 1 : reader_->framesDone();
+    std::array<double, 3> minSize = firstSize_, maxSize = firstSize_;
+    std::array<bool, 3> open{};  // an axis some scene's frame left open
+    for (const SceneBox& box : sceneBoxes_) {
+        if (stop != 0 && box.frame >= stop)
+            continue;
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+            minSize[axis] = std::min(minSize[axis], box.size[axis]);
+            maxSize[axis] = std::max(maxSize[axis], box.size[axis]);
+            open[axis] = open[axis] || !box.periodic[axis];
+        }
+    }
     const auto keptFrames = [kept] {
         return fmt::format("the {} complete frame{} before it {} kept", kept, kept == 1 ? "" : "s",
                            kept == 1 ? "was" : "were");
     };
-    if (!stoppedBy_.empty())
-        notices.push_back(fmt::format("{} The run stopped there; {}.", stoppedBy_, keptFrames()));
+    if (stop != 0)
+        notices.push_back(fmt::format("{} The run stopped there; {}.", stoppedBy(), keptFrames()));
     else if (reader_->endedInsideFrame())
         notices.push_back(fmt::format("{} ends inside frame {}; {}.", QuotedPath(reader_->path()), kept + 1,
                                       keptFrames()));
     const bool toQZ = target == ImportTarget::QZFile;
-    if (minSize_ != maxSize_)
+    if (minSize != maxSize)
         notices.push_back(fmt::format(
-            "The box changed during the run: x {}, y {}, z {}; {}", SizeRange(minSize_[0], maxSize_[0]),
-            SizeRange(minSize_[1], maxSize_[1]), SizeRange(minSize_[2], maxSize_[2]),
+            "The box changed during the run: x {}, y {}, z {}; {}", SizeRange(minSize[0], maxSize[0]),
+            SizeRange(minSize[1], maxSize[1]), SizeRange(minSize[2], maxSize[2]),
             toQZ ? "the bonds of each scene were found in its own frame's box, and the file's region is the first "
                    "frame's box."
                  : "the position file's head holds the first frame's box, in which a Make run of it finds the bonds "
                    "of every scene (make --from finds them in each frame's own box)."));
-    if (!toQZ && std::ranges::find(open_, true) != open_.end()) {
+    if (!toQZ && std::ranges::find(open, true) != open.end()) {
         std::vector<char> axes;
         for (std::size_t axis = 0; axis < 3; ++axis)
-            if (open_[axis])
+            if (open[axis])
                 axes.push_back("xyz"[axis]);
         notices.push_back(fmt::format("{} is not periodic along {}; a position file cannot say so, and a Make run of "
                                       "it finds bonds across those boundaries (make --from does not).",

@@ -3,8 +3,11 @@
 // first (whole molecules with --molecules), coordinates moved so the box
 // starts at 0 (or stays centred on the origin) and scaled, times from the
 // file or the time step, and each frame's own box and periodic axes for its
-// bonds. It reads one frame ahead, so the time step between
-// frames is known before the first scene is handed on; memory holds two frames.
+// bonds. It reads the first two frames when it opens, so the time step
+// between frames is known before the first scene is handed on; after them
+// it holds the frame it hands on. A frame may also be made a scene in two
+// steps: taken in order (its head, its atom lines unparsed), then parsed,
+// moved and scaled on another thread, several frames at once.
 #include "bonds/BondCriterion.h"
 #include "common/Errors.h"
 #include "import/FrameSpacing.h"
@@ -13,6 +16,7 @@
 
 #include <array>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +51,16 @@ struct FramesMade {
 // holds one box for all scenes.
 enum class ImportTarget { QZFile, PositionFile };
 
+// A frame on its way to being a scene, with the memory it reuses.
+struct SceneFrame {
+    Frame frame;
+    AtomLines lines;
+    int number = 0;                          // of the frame, from 1
+    std::array<double, 3> origin{};          // where its coordinates start
+    RegionSizes region;                      // its box as the scene's coordinates lie in it
+    std::vector<std::array<double, 3>> xyz;  // the scene: x y z per atom in QZ order
+};
+
 // The items of the head an imported position file carries, in its order.
 const std::vector<std::string>& ImportedHeadLayout();
 
@@ -78,57 +92,88 @@ public:
     bool nextScene();
     // Passes over the next frame; false when no complete frame is left.
     bool passOver();
-    const std::vector<std::array<double, 3>>& scene() const { return out_; }
+    const std::vector<std::array<double, 3>>& scene() const { return own_.xyz; }
     // The box of the frame nextScene() took, as the scene's coordinates lie
     // in it, and its periodic axes: where the scene's bonds are found.
-    const RegionSizes& sceneRegion() const { return sceneRegion_; }
-    int scenesRead() const { return scenesRead_; }
+    const RegionSizes& sceneRegion() const { return own_.region; }
+    // Scenes handed on before the frame that stopped the trajectory.
+    int scenesRead() const;
+
+    // nextScene in two steps. takeScene, in frame order: the next frame's
+    // head, its box and region, and its atom lines unparsed; false when no
+    // complete frame is left. makeScene: the scene's coordinates, on any
+    // thread, for several frames at once, each with a SceneFrame of its
+    // own; throws TrajectoryStopped for a bad frame, which ends the
+    // trajectory there.
+    bool takeScene(SceneFrame& scene);
+    void makeScene(SceneFrame& scene);
 
     // A frame after the first that cannot be read ends the trajectory as a
     // file ending inside a frame does: the frames before it are kept. This
     // is what stopped it ("<file>, frame k, line n: ..."), empty when
-    // nothing did.
-    const std::string& stoppedBy() const { return stoppedBy_; }
+    // nothing did; of two such frames, the first.
+    std::string stoppedBy() const;
 
     // What the user should hear after the last scene: the file ending inside
     // a frame, a bad frame that ended it, a box that changed, and what a
-    // position file cannot hold. Empty when there is nothing to say.
-    std::vector<std::string> closingNotices(ImportTarget target) const;
+    // position file cannot hold. Empty when there is nothing to say. It
+    // first reads the frame after the last one handed on, once: a count of
+    // complete frames ends at a bad frame or the file ending inside one,
+    // which the user should hear of.
+    std::vector<std::string> closingNotices(ImportTarget target);
 
 private:
     void decideOrder(const ImportOptions& options);
     void refuseUnknownOrder(const ImportOptions& options) const;
     std::optional<Box> boxOf(const Frame& frame) const;
     double frameTime(const Frame& frame, int index) const;
-    bool take(Frame& frame, int number);
-    void moveOn();
-    std::array<double, 3> takeRegion(const Box& box, const std::array<bool, 3>& periodic);
+    bool startScene(SceneFrame& scene, AtomLines* lines);
+    bool take(Frame& frame, int number, AtomLines* lines);
+    void stopAt(int frame, const std::string& why);
+    int stopFrame() const;
+    void takeRegion(const Box& box, SceneFrame& scene);
 
     std::unique_ptr<TrajectoryReader> reader_;
     std::optional<std::array<double, 3>> boxOverride_;
     double scale_ = 1.0;
     double stepTime_ = 1.0;
 
-    // Frames read (or passed over) and not yet handed on: frames_[next_],
-    // then the other one.
+    // The first two frames, read when the trajectory opened and not yet
+    // handed on: frames_[next_], then the other one.
     FramesMade made_;
     FrameSpacing spacing_;
     std::array<Frame, 2> frames_;
     int next_ = 0;
     int pending_ = 0;
     int framesLeftBehind_ = 0;  // handed on or passed over
-    std::vector<int> order_;  // QZ atom j is the reader's atom order_[j]
-    std::vector<std::array<double, 3>> out_;
-    RegionSizes sceneRegion_;
+    bool spent_ = false;        // the reader found no further frame
+    bool lookedPast_ = false;   // at the frame after the last one handed on
+    Frame passedOver_;
+    SceneFrame own_;            // of nextScene
+    std::vector<int> order_;    // QZ atom j is the reader's atom order_[j]
+
+    // The box of each frame taken for a scene, for the closing notices: of
+    // the frames before the one that stopped the trajectory, if one did.
+    struct SceneBox {
+        int frame;
+        std::array<double, 3> size;
+        std::array<bool, 3> periodic;
+    };
+    std::vector<SceneBox> sceneBoxes_;
 
     int molType_ = 0, nMol1_ = 0, nMol2_ = 0;
     bool centred_ = false;
     std::array<double, 3> firstSize_{};
-    std::array<double, 3> minSize_{}, maxSize_{};
-    std::array<bool, 3> open_{};  // an axis some scene's frame left open
     double time0_ = 0, dt_ = 0;
-    int scenesRead_ = 0;
-    std::string stoppedBy_;
+
+    // The frame that stopped the trajectory (0: none) and why; set by
+    // whichever thread finds it.
+    struct Stop {
+        std::mutex mutex;
+        int frame = 0;
+        std::string why;
+    };
+    std::unique_ptr<Stop> stop_ = std::make_unique<Stop>();
 };
 
 // Thrown for a scene asked for after a bad frame ended the trajectory: the

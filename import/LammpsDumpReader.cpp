@@ -63,6 +63,52 @@ std::optional<bool> PeriodicBoundary(std::string_view word)
     return std::nullopt;
 }
 
+// The hot path of every frame after the first: the id and the position are
+// parsed in place, the other columns only passed over.
+void ParseAtomLine(std::string_view line, const AtomLines::Layout& c, const FramePlace& at, int& id,
+                   std::array<double, 3>& position)
+{
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    for (int column = 0; column < c.count; ++column) {
+        p = SkipBlanks(p, end);
+        if (p == end)
+            ThrowBadFrame(at, fmt::format("the line holds {} values, the ATOMS line names {}.", column, c.count));
+        const char* next = nullptr;
+        if (column == c.position[0] || column == c.position[1] || column == c.position[2]) {
+            const int axis = column == c.position[0] ? 0 : column == c.position[1] ? 1 : 2;
+            next = ParseReal(p, end, position[axis]);
+        } else if (column == c.id) {
+            next = ParseInt(p, end, id);
+        } else {
+            p = WordEnd(p, end);
+            continue;
+        }
+        if (!next || (next < end && !IsBlank(*next))) {
+            const std::string_view word(p, static_cast<std::size_t>(WordEnd(p, end) - p));
+            ThrowBadFrame(at, fmt::format("'{}' is not {}.", word.substr(0, 40),
+                                          column == c.id ? "an integer" : "a number"));
+        }
+        p = next;
+    }
+}
+
+// Scaled positions are fractions of the box.
+void Unscale(Frame& frame)
+{
+    const Box& box = *frame.box;
+    for (auto& p : frame.positions)
+        for (int axis = 0; axis < 3; ++axis)
+            p[axis] = box.lo[axis] + p[axis] * (box.hi[axis] - box.lo[axis]);
+}
+
+std::string AtomLinesTooFew(long long lines, long long atoms)
+{
+    return fmt::format("the frame ends after {} atom lines, but its NUMBER OF ATOMS is {}.", lines, atoms);
+}
+
+constexpr std::string_view NoBox = "the frame has no ITEM: BOX BOUNDS.";
+
 } // namespace
 
 // Reads the ITEM sections up to and including ITEM: ATOMS.
@@ -190,7 +236,7 @@ bool LammpsDumpReader::nextAtomLine(std::string_view& line, long long index)
     if (!lineInFrame(line))
         return false;
     if (StartsWith(line, ItemPrefix))
-        fail(fmt::format("the frame ends after {} atom lines, but its NUMBER OF ATOMS is {}.", index, atomCount()));
+        fail(AtomLinesTooFew(index, atomCount()));
     return true;
 }
 
@@ -206,35 +252,6 @@ void LammpsDumpReader::splitAtomLine(std::string_view line)
         fail(fmt::format("the line holds {} values, the ATOMS line names {}.", words_.size(), columns_.count));
 }
 
-// The hot path of every frame after the first: the id and the position are
-// parsed in place, the other columns only passed over.
-void LammpsDumpReader::parseAtomLine(std::string_view line, int& id, std::array<double, 3>& position) const
-{
-    const Columns& c = columns_;
-    const char* p = line.data();
-    const char* const end = p + line.size();
-    for (int column = 0; column < c.count; ++column) {
-        p = SkipBlanks(p, end);
-        if (p == end)
-            fail(fmt::format("the line holds {} values, the ATOMS line names {}.", column, c.count));
-        const char* next = nullptr;
-        if (column == c.position[0] || column == c.position[1] || column == c.position[2]) {
-            const int axis = column == c.position[0] ? 0 : column == c.position[1] ? 1 : 2;
-            next = ParseReal(p, end, position[axis]);
-        } else if (column == c.id) {
-            next = ParseInt(p, end, id);
-        } else {
-            p = WordEnd(p, end);
-            continue;
-        }
-        if (!next || (next < end && !IsBlank(*next))) {
-            const std::string_view word(p, static_cast<std::size_t>(WordEnd(p, end) - p));
-            fail(fmt::format("'{}' is not {}.", word.substr(0, 40), column == c.id ? "an integer" : "a number"));
-        }
-        p = next;
-    }
-}
-
 // Atoms are kept in id order: ids run from 1 to the number of atoms, so an
 // id is its atom's place. A file without ids keeps the line order.
 std::size_t LammpsDumpReader::slotOf(int id, long long line)
@@ -243,8 +260,6 @@ std::size_t LammpsDumpReader::slotOf(int id, long long line)
         return static_cast<std::size_t>(line);
     const long long n = atomCount();
     if (id < 1 || id > n) {
-        if (atomsKnown())
-            fail(fmt::format("atom id {} is not in the first frame; every frame must hold the same atoms.", id));
         fail(fmt::format("atom id {} is outside 1 to {}; the ids of a frame of {} atoms run from 1 to {}.", id, n, n,
                          n));
     }
@@ -297,30 +312,49 @@ bool LammpsDumpReader::takeFirstFrameAtoms(Frame& frame, bool positions)
 bool LammpsDumpReader::readAtoms(Frame& frame, bool positions)
 {
     if (positions && !frame.box)
-        fail("the frame has no ITEM: BOX BOUNDS.");
-    if (!atomsKnown()) {
-        if (!takeFirstFrameAtoms(frame, positions))
-            return false;
-    } else {
-        const long long n = atomCount();
-        frame.positions.resize(static_cast<std::size_t>(n));
-        for (long long i = 0; i < n; ++i) {
-            std::string_view line;
-            if (!nextAtomLine(line, i))
-                return false;
-            int id = 0;
-            std::array<double, 3> position;
-            parseAtomLine(line, id, position);
-            frame.positions[slotOf(id, i)] = position;
-        }
-    }
-    if (positions && columns_.scaled) {
-        const Box& box = *frame.box;
-        for (auto& p : frame.positions)
-            for (int axis = 0; axis < 3; ++axis)
-                p[axis] = box.lo[axis] + p[axis] * (box.hi[axis] - box.lo[axis]);
-    }
+        fail(NoBox);
+    if (!takeFirstFrameAtoms(frame, positions))
+        return false;
+    if (positions && columns_.scaled)
+        Unscale(frame);
     return true;
+}
+
+AtomLines::Layout LammpsDumpReader::lineLayout() const
+{
+    return {columns_.count, columns_.id, columns_.position, columns_.scaled};
+}
+
+void LammpsDumpReader::parseAtomLines(AtomLineSource& source, AtomLines& lines, Frame& frame) const
+{
+    if (!frame.box)
+        ThrowBadFrame(placeOf(lines, -1), NoBox);
+    const AtomLines::Layout& c = lines.layout;
+    const long long n = lines.atoms;
+    if (c.id >= 0 && lines.seen.size() != static_cast<std::size_t>(n))
+        lines.seen.assign(static_cast<std::size_t>(n), 0);
+    std::string_view line;
+    for (long long i = 0; i < lines.count && source.next(line); ++i) {
+        const FramePlace at = placeOf(lines, i);
+        if (StartsWith(line, ItemPrefix))
+            ThrowBadFrame(at, AtomLinesTooFew(i, n));
+        int id = 0;
+        std::array<double, 3> position;
+        ParseAtomLine(line, c, at, id, position);
+        auto slot = static_cast<std::size_t>(i);  // without ids, the line order
+        if (c.id >= 0) {
+            if (id < 1 || id > n)
+                ThrowBadFrame(at, fmt::format("atom id {} is not in the first frame; every frame must hold the same "
+                                              "atoms.", id));
+            slot = static_cast<std::size_t>(id - 1);
+            if (lines.seen[slot] == lines.frame)
+                ThrowBadFrame(at, fmt::format("atom id {} appears twice.", id));
+            lines.seen[slot] = lines.frame;
+        }
+        frame.positions[slot] = position;
+    }
+    if (c.scaled)
+        Unscale(frame);
 }
 
 } // namespace rv

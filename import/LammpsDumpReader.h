@@ -23,12 +23,13 @@ private:
 
     bool readHead(Frame& frame) override;
     bool readAtoms(Frame& frame, bool positions) override;
+    AtomLines::Layout lineLayout() const override;
+    void parseAtomLines(AtomLineSource& source, AtomLines& lines, Frame& frame) const override;
 
     std::array<bool, 3> readBoundaries(std::string_view words) const;
     Columns findColumns(std::string_view atomsLine) const;
     bool nextAtomLine(std::string_view& line, long long index);
     void splitAtomLine(std::string_view line);
-    void parseAtomLine(std::string_view line, int& id, std::array<double, 3>& position) const;
     std::size_t slotOf(int id, long long line);
     bool takeFirstFrameAtoms(Frame& frame, bool positions);
 

@@ -126,11 +126,29 @@ bool LineReader::next(std::string_view& line)
 
 bool LineReader::skipLines(long long count)
 {
+    return passLines(count, nullptr);
+}
+
+bool LineReader::copyLines(long long count, std::string& to)
+{
+    return passLines(count, &to);
+}
+
+bool LineReader::passLines(long long count, std::string* copy)
+{
     for (;;) {
         // Between calls the reader may stop inside a line: its rest
-        // follows with the next refill, and its end is counted then.
+        // follows with the next refill, and its end is counted then. A
+        // copy takes whole lines only, so it leaves that rest for later.
         const char* from = pos_;
         const long long passed = PassLineEnds(from, end_, count);
+        if (copy) {
+            const char* lastEnd = from;
+            while (lastEnd > pos_ && lastEnd[-1] != '\n')
+                --lastEnd;
+            copy->append(pos_, static_cast<std::size_t>(lastEnd - pos_));
+            from = lastEnd;
+        }
         pos_ = const_cast<char*>(from);
         lineNumber_ += passed;
         count -= passed;
@@ -162,6 +180,18 @@ bool Words::next(std::string_view& word)
         ++j;
     word = rest_.substr(i, j - i);
     rest_.remove_prefix(j);
+    return true;
+}
+
+bool TextLines::next(std::string_view& line)
+{
+    if (rest_.empty())
+        return false;
+    const std::size_t end = std::min(rest_.find('\n'), rest_.size());
+    line = rest_.substr(0, end);
+    rest_.remove_prefix(std::min(end + 1, rest_.size()));
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
     return true;
 }
 

@@ -30,6 +30,9 @@ public:
     // Passes over `count` lines without looking at them; false when the file
     // ends first (a last line without its end counting as missing).
     bool skipLines(long long count);
+    // The same, appending the lines passed over to `to`, line ends and all;
+    // when the file ends first, `to` holds the complete lines there were.
+    bool copyLines(long long count, std::string& to);
 
     // Number of the line last returned, from 1.
     long long lineNumber() const { return lineNumber_; }
@@ -40,6 +43,7 @@ public:
 
 private:
     bool refill();
+    bool passLines(long long count, std::string* copy);
     [[noreturn]] void refuseLongLine() const;
 
     std::string path_;
@@ -62,6 +66,17 @@ public:
     explicit Words(std::string_view line) : rest_(line) {}
     // The next word; false when none is left.
     bool next(std::string_view& word);
+
+private:
+    std::string_view rest_;
+};
+
+// The lines of a text in memory, without their ends (LF or CR LF).
+class TextLines {
+public:
+    explicit TextLines(std::string_view text) : rest_(text) {}
+    // The next line; false when none is left.
+    bool next(std::string_view& line);
 
 private:
     std::string_view rest_;

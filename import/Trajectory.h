@@ -46,6 +46,28 @@ struct Frame {
     std::vector<std::array<double, 3>> positions;  // in the reader's atom order
 };
 
+// A frame's atom lines as the file holds them: taken from the file in
+// order, and parsed apart, on whichever thread (TrajectoryReader::takeFrame).
+struct AtomLines {
+    // Where an atom line's values stand, as the frame's head tells: how many
+    // a line holds at least, the id (-1: none, atoms in line order) and x y z.
+    struct Layout {
+        int count = 0;
+        int id = -1;
+        std::array<int, 3> position{-1, -1, -1};
+        bool scaled = false;  // x y z are fractions of the box
+    };
+
+    std::string text;          // complete lines, each with its end
+    long long count = 0;       // lines to parse: those in `text` (or, read from the file, the atom count)
+    long long atoms = 0;       // the frame's atom count: more than `count` when the file ends inside the frame
+    int frame = 0;             // from 1
+    long long firstLine = 0;   // the number in the file of the first line of `text`
+    Layout layout;
+    bool pending = false;      // waiting for their parse; false for a frame read whole
+    std::vector<int> seen;     // the parse's own: per atom, the last frame that listed it
+};
+
 class TrajectoryReader {
 public:
     virtual ~TrajectoryReader() = default;
@@ -64,6 +86,17 @@ public:
     // still read for the atom table, but their positions are not parsed.
     // The same end rules as readFrame.
     virtual bool skipFrame(Frame& frame) = 0;
+
+    // readFrame in two steps. takeFrame reads the next frame's head into
+    // `frame` and copies its atom lines into `lines` unparsed; parseFrame
+    // then puts their positions into `frame`, on another thread if need
+    // be, several frames at once when each has lines of its own. The first
+    // frame, which gives the atom table, is read whole by takeFrame. The
+    // same end rules as readFrame. A bad atom line is thrown by parseFrame,
+    // or by takeFrame when the file ends inside the frame or a bad line
+    // follows the atom lines: reading finds the bad atom line first.
+    virtual bool takeFrame(Frame& frame, AtomLines& lines) = 0;
+    virtual void parseFrame(AtomLines& lines, Frame& frame) const = 0;
 
     // The atoms, known once the first frame was read or skipped.
     virtual const AtomTable& atoms() const = 0;

@@ -16,18 +16,12 @@ namespace {
     throw FileError(fmt::format("{} holds no complete frame for scene {}.", QuotedPath(path), scene));
 }
 
-} // namespace
-
-void TrajectorySceneSource::readScene(int scene, std::span<TAtomRecord> atoms)
+// The scene's coordinates in hundredths.
+void PutScene(const std::string& path, int scene, const std::vector<std::array<double, 3>>& xyz,
+              std::span<TAtomRecord> atoms)
 {
-    if (!trajectory_.nextScene()) {
-        if (!trajectory_.stoppedBy().empty())
-            throw TrajectoryStopped(trajectory_.stoppedBy());
-        ThrowNoFrame(trajectory_.path(), scene);
-    }
-    const auto& xyz = trajectory_.scene();
     if (xyz.size() != atoms.size())
-        throw Refusal(fmt::format("{} has {} atoms a scene, the QZ header {}.", QuotedPath(trajectory_.path()), xyz.size(),
+        throw Refusal(fmt::format("{} has {} atoms a scene, the QZ header {}.", QuotedPath(path), xyz.size(),
                                   atoms.size()));
     for (std::size_t n = 0; n < atoms.size(); ++n) {
         std::int32_t* const coordinates[3] = {&atoms[n].X, &atoms[n].Y, &atoms[n].Z};
@@ -38,6 +32,45 @@ void TrajectorySceneSource::readScene(int scene, std::span<TAtomRecord> atoms)
                                           scene, "XYZ"[axis], n + 1, xyz[n][axis]));
         }
     }
+}
+
+// Why scene `scene` has no frame: a bad frame ended the trajectory, or the
+// file did.
+[[noreturn]] void ThrowMissing(const std::string& path, int scene, const std::string& stoppedBy)
+{
+    if (!stoppedBy.empty())
+        throw TrajectoryStopped(stoppedBy);
+    ThrowNoFrame(path, scene);
+}
+
+} // namespace
+
+void TrajectorySceneSource::readScene(int scene, std::span<TAtomRecord> atoms)
+{
+    if (!trajectory_.nextScene())
+        ThrowMissing(trajectory_.path(), scene, trajectory_.stoppedBy());
+    PutScene(trajectory_.path(), scene, trajectory_.scene(), atoms);
+}
+
+bool TrajectorySceneSource::takeScene(int, SourceScene& state, std::span<TAtomRecord>, RegionSizes& region)
+{
+    auto& s = static_cast<Scene&>(state);
+    s.taken = trajectory_.takeScene(s.frame);
+    if (!s.taken) {
+        s.stoppedBy = trajectory_.stoppedBy();
+        return false;
+    }
+    region = s.frame.region;
+    return true;
+}
+
+void TrajectorySceneSource::parseScene(int scene, SourceScene& state, std::span<TAtomRecord> atoms)
+{
+    auto& s = static_cast<Scene&>(state);
+    if (!s.taken)
+        ThrowMissing(trajectory_.path(), scene, s.stoppedBy);
+    trajectory_.makeScene(s.frame);
+    PutScene(trajectory_.path(), scene, s.frame.xyz, atoms);
 }
 
 void TrajectorySceneSource::skipScene(int scene)

@@ -1,7 +1,11 @@
 #pragma once
-// Hands an imported trajectory's frames to a Make run as its scenes.
+// Hands an imported trajectory's frames to a Make run as its scenes: on one
+// thread each frame read whole, on several taken in order and its numbers
+// converted by the thread that makes its scene.
 #include "import/ImportedTrajectory.h"
 #include "make/SceneSource.h"
+
+#include <string>
 
 namespace rv {
 
@@ -12,7 +16,17 @@ public:
     void skipScene(int scene) override;
     std::optional<RegionSizes> sceneRegion() const override { return trajectory_.sceneRegion(); }
 
+    std::unique_ptr<SourceScene> newScene() override { return std::make_unique<Scene>(); }
+    bool takeScene(int scene, SourceScene& state, std::span<TAtomRecord> atoms, RegionSizes& region) override;
+    void parseScene(int scene, SourceScene& state, std::span<TAtomRecord> atoms) override;
+
 private:
+    struct Scene : SourceScene {
+        SceneFrame frame;
+        bool taken = false;
+        std::string stoppedBy;  // when not taken: the bad frame that ended the trajectory, if one did
+    };
+
     ImportedTrajectory& trajectory_;
 };
 

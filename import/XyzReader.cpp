@@ -67,6 +67,24 @@ std::optional<bool> Logical(std::string_view word)
     return std::nullopt;
 }
 
+// The first words.size() values of an atom line, which must hold that many.
+void SplitAtomLine(const FramePlace& at, std::string_view line, std::vector<std::string_view>& words)
+{
+    Words split(line);
+    std::size_t got = 0;
+    while (got < words.size() && split.next(words[got]))
+        ++got;
+    if (got < words.size())
+        ThrowBadFrame(at, fmt::format("the atom line holds {} values where {} are expected.", got, words.size()));
+}
+
+void ReadPosition(const FramePlace& at, const std::vector<std::string_view>& words, int column,
+                  std::array<double, 3>& position)
+{
+    for (std::size_t axis = 0; axis < 3; ++axis)
+        position[axis] = RealAt(at, words[static_cast<std::size_t>(column) + axis]);
+}
+
 } // namespace
 
 // The atom count line and the comment line.
@@ -172,39 +190,44 @@ XyzReader::Columns XyzReader::parseProperties(std::string_view value) const
 
 bool XyzReader::readAtoms(Frame& frame, bool positions)
 {
-    const bool first = !atomsKnown();
     const auto n = static_cast<std::size_t>(atomCount());
     const Columns& c = columns_;
-    if (first) {
-        atoms_ = {};
-        atoms_.ids.resize(n);
-        if (c.species >= 0)
-            atoms_.elements.resize(n);
-    }
+    atoms_ = {};
+    atoms_.ids.resize(n);
+    if (c.species >= 0)
+        atoms_.elements.resize(n);
     if (positions)
         frame.positions.resize(n);
-    words_.resize(static_cast<std::size_t>(c.count));
+    std::vector<std::string_view> words(static_cast<std::size_t>(c.count));
     for (std::size_t i = 0; i < n; ++i) {
         std::string_view line;
         if (!lineInFrame(line))
             return false;
         const FramePlace at = here();
-        Words split(line);
-        int got = 0;
-        while (got < c.count && split.next(words_[static_cast<std::size_t>(got)]))
-            ++got;
-        if (got < c.count)
-            fail(fmt::format("the atom line holds {} values where {} are expected.", got, c.count));
+        SplitAtomLine(at, line, words);
         if (positions)
-            for (int axis = 0; axis < 3; ++axis)
-                frame.positions[i][axis] = RealAt(at, words_[static_cast<std::size_t>(c.position + axis)]);
-        if (first) {
-            atoms_.ids[i] = static_cast<int>(i) + 1;
-            if (c.species >= 0)
-                atoms_.elements[i] = std::string(words_[static_cast<std::size_t>(c.species)]);
-        }
+            ReadPosition(at, words, c.position, frame.positions[i]);
+        atoms_.ids[i] = static_cast<int>(i) + 1;
+        if (c.species >= 0)
+            atoms_.elements[i] = std::string(words[static_cast<std::size_t>(c.species)]);
     }
     return true;
+}
+
+AtomLines::Layout XyzReader::lineLayout() const
+{
+    return {.count = columns_.count, .position = {columns_.position, columns_.position + 1, columns_.position + 2}};
+}
+
+void XyzReader::parseAtomLines(AtomLineSource& source, AtomLines& lines, Frame& frame) const
+{
+    std::vector<std::string_view> words(static_cast<std::size_t>(lines.layout.count));
+    std::string_view line;
+    for (long long i = 0; i < lines.count && source.next(line); ++i) {
+        const FramePlace at = placeOf(lines, i);
+        SplitAtomLine(at, line, words);
+        ReadPosition(at, words, lines.layout.position[0], frame.positions[static_cast<std::size_t>(i)]);
+    }
 }
 
 } // namespace rv

@@ -23,12 +23,13 @@ private:
 
     bool readHead(Frame& frame) override;
     bool readAtoms(Frame& frame, bool positions) override;
+    AtomLines::Layout lineLayout() const override;
+    void parseAtomLines(AtomLineSource& source, AtomLines& lines, Frame& frame) const override;
     void parseComment(std::string_view comment, Frame& frame);
     std::array<bool, 3> parsePbc(std::string_view value) const;
     Columns parseProperties(std::string_view properties) const;
 
     Columns columns_;  // of the frame being read
-    std::vector<std::string_view> words_;
 };
 
 } // namespace rv

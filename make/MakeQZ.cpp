@@ -253,28 +253,39 @@ MakeResult RunMakeQZ(const MakeInputs& in, int defaultColor, const RunContext& c
     stages.read = readScene;
     // On more threads each thread finds its scene's position text by the
     // words before it and reads it itself; only the mask file is read in
-    // order. A scene source's scenes come converted, taken whole.
+    // order. A scene source takes in order what must be read so, and the
+    // thread converts the rest.
     std::optional<SceneSpans> spans;
     if (!source)
         spans.emplace(pos.file(), pos.offset(), 3 * std::int64_t{s.groups.nMol} * s.groups.atomsPerMolecule());
     stages.take = [&](int k, SceneText& text, std::span<TAtomRecord> atoms, RegionSizes& region) {
-        if (source) {
-            readScene(k, atoms, region);
+        region = s.region;
+        if (source && !made(k)) {
+            SkipSourceScene(k, *source, maskInput, s.groups);
             return true;
         }
-        region = s.region;
-        return TakeMaskText(k, maskInput, s.groups, text.mask);
+        bool whole = true;
+        if (source) {
+            if (!text.source)
+                text.source = source->newScene();
+            whole = source->takeScene(k, *text.source, atoms, region);
+        }
+        return TakeMaskText(k, maskInput, s.groups, text.mask) && whole;
     };
     stages.parse = [&](int k, SceneText& text, std::span<TAtomRecord> atoms) {
-        if (source)
+        WordsReader maskWords(text.mask, mask.path());
+        if (source) {
+            if (made(k))
+                ParseSourceScene(k, *source, *text.source, maskInput ? &maskWords : nullptr, s.defaultColor,
+                                 s.groups, atoms);
             return;
+        }
         const SceneSpans::Span span = spans->find(k, text.scratch);
         text.pos.readRange(spans->file(), in.posFile, span.begin, span.end);
         if (!made(k)) {
             SkipScene(k, text.pos, maskInput ? &text.mask : nullptr, mask.path(), s.groups);
             return;
         }
-        WordsReader maskWords(text.mask, mask.path());
         ReadScene<WordsReader>(k, text.pos, maskInput ? &maskWords : nullptr, s.defaultColor, s.groups, atoms);
     };
     stages.bond = [&](int k, std::span<TAtomRecord> atoms, std::span<TBondRecord> bonds, const RegionSizes& region,

@@ -7,10 +7,14 @@
 
 namespace rv {
 
-void ReadSourceScene(int scene, SceneSource& source, PosTextReader* mask, int defaultColor,
-                     const MoleculeGroups& groups, std::span<TAtomRecord> atoms)
+namespace {
+
+// The second group's colours of scene `scene`: from `mask` after the first
+// scene, else the default colour.
+template <class MaskReader>
+void ColourSecondGroup(int scene, MaskReader* mask, int defaultColor, const MoleculeGroups& groups,
+                       std::span<TAtomRecord> atoms)
 {
-    source.readScene(scene, atoms);
     const std::int64_t perMolecule = groups.atomsPerMolecule();
     const bool fromMask = mask != nullptr && scene > 1;
     std::int64_t n = groups.nMol1 * perMolecule;
@@ -21,6 +25,29 @@ void ReadSourceScene(int scene, SceneSource& source, PosTextReader* mask, int de
         for (std::int64_t i = 0; i < perMolecule; ++i, ++n)
             atoms[static_cast<std::size_t>(n)].Color = static_cast<std::uint8_t>(colour);  // the low 8 bits
     }
+}
+
+} // namespace
+
+bool SceneSource::takeScene(int scene, SourceScene&, std::span<TAtomRecord> atoms, RegionSizes& region)
+{
+    readScene(scene, atoms);
+    region = sceneRegion().value_or(region);
+    return true;
+}
+
+void ReadSourceScene(int scene, SceneSource& source, PosTextReader* mask, int defaultColor,
+                     const MoleculeGroups& groups, std::span<TAtomRecord> atoms)
+{
+    source.readScene(scene, atoms);
+    ColourSecondGroup(scene, mask, defaultColor, groups, atoms);
+}
+
+void ParseSourceScene(int scene, SceneSource& source, SourceScene& state, WordsReader* mask, int defaultColor,
+                      const MoleculeGroups& groups, std::span<TAtomRecord> atoms)
+{
+    source.parseScene(scene, state, atoms);
+    ColourSecondGroup(scene, mask, defaultColor, groups, atoms);
 }
 
 void SkipSourceScene(int scene, SceneSource& source, PosTextReader* mask, const MoleculeGroups& groups)

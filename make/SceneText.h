@@ -6,6 +6,7 @@
 #include "common/NumberToken.h"
 #include "posfile/PosTextReader.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,10 +21,18 @@ struct WordsText {
     PosTextReader::Failure end = PosTextReader::Failure::None;
 };
 
+// What a scene source keeps of a scene it took in order, for the thread
+// that parses it (SceneSource::newScene).
+class SourceScene {
+public:
+    virtual ~SourceScene() = default;
+};
+
 struct SceneText {
     PosTextReader pos;          // reads the scene's bytes of the position file
     std::vector<char> scratch;  // a block of the position file, for finding them
     WordsText mask;             // in scenes after the first, when a mask file is in use
+    std::unique_ptr<SourceScene> source;  // when the scenes come from a scene source
 };
 
 // Copies the values of scene `scene` (from 1) of the mask file into `text`:

@@ -1,12 +1,14 @@
 // Passing over lines without reading them, as make --from counts the frames
-// of a trajectory: lines of every length, across the reader's 1 MB buffer,
-// and a file whose last line has no end.
+// of a trajectory, or copying them for another thread to parse: lines of
+// every length, across the reader's 1 MB buffer, and a file whose last line
+// has no end.
 #include "import/LineReader.h"
 #include "tests/support/TempFiles.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,32 @@ TEST(LineReaderSkip, PassesOverLinesAsReadingThemWould)
     WriteText(path, text + "cut");
     LineReader cut(path);
     EXPECT_FALSE(cut.skipLines(lines + 1));
+}
+
+TEST(LineReaderSkip, CopiesTheWholeLinesItPassesOver)
+{
+    TempDir dir;
+    std::string text;
+    const long long lines = 30000;
+    for (long long i = 1; i <= lines; ++i)
+        text += fmt::format("{} {}\r\n", i, std::string(static_cast<std::size_t>(i * 7 % 401), 'y'));
+    ASSERT_GT(text.size(), std::size_t{3} << 20);
+    const std::string path = dir.file("lines.txt");
+    WriteText(path, text + "a last line cut short");
+
+    LineReader reader(path);
+    std::string copied;
+    long long at = 0;
+    for (long long count : {1LL, 0LL, 5000LL, 12345LL, 7LL}) {
+        ASSERT_TRUE(reader.copyLines(count, copied));
+        at += count;
+        EXPECT_EQ(reader.lineNumber(), at);
+        ASSERT_EQ(copied, text.substr(0, copied.size()));
+        EXPECT_EQ(std::count(copied.begin(), copied.end(), '\n'), at);
+    }
+    // The file ends first: the complete lines are copied, the cut one is not.
+    EXPECT_FALSE(reader.copyLines(lines, copied));
+    EXPECT_EQ(copied, text);
 }
 
 } // namespace
