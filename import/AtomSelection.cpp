@@ -87,7 +87,8 @@ std::string Names(const std::vector<std::string>& values)
 
 std::string DescribeAtoms(const AtomTable& atoms)
 {
-    std::string text = fmt::format("{} atoms: ids {}", atoms.size(), NumberRanges(atoms.ids));
+    std::string text = fmt::format("{} atom{}: ids {}", atoms.size(), atoms.size() == 1 ? "" : "s",
+                                   NumberRanges(atoms.ids));
     if (!atoms.types.empty())
         text += fmt::format(", types {}", NumberRanges(atoms.types));
     if (!atoms.elements.empty())

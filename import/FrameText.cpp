@@ -31,8 +31,8 @@ int IntAt(const FramePlace& place, std::string_view word)
 
 std::string ChangedAtomCount(long long count, std::size_t firstCount)
 {
-    return fmt::format("the frame has {} atoms, the first frame has {}; every frame must hold the same atoms.", count,
-                       firstCount);
+    return fmt::format("the frame has {} atom{}, the first frame has {}; every frame must hold the same atoms.", count,
+                       count == 1 ? "" : "s", firstCount);
 }
 
 } // namespace rv

@@ -87,8 +87,9 @@ void GroReader::readPosition(const FramePlace& at, std::string_view line, long l
 {
     const std::size_t w = static_cast<std::size_t>(fieldWidth_);
     if (line.size() < CoordinatesStart + 3 * w)
-        ThrowBadFrame(at, fmt::format("the atom line is {} characters long; x y z need {} (does the frame hold fewer "
-                                      "atom lines than its count {}?).", line.size(), CoordinatesStart + 3 * w, atoms));
+        ThrowBadFrame(at, fmt::format("the atom line is {} character{} long; x y z need {} (does the frame hold "
+                                      "fewer atom lines than its count {}?).",
+                                      line.size(), line.size() == 1 ? "" : "s", CoordinatesStart + 3 * w, atoms));
     for (std::size_t axis = 0; position && axis < 3; ++axis)
         (*position)[axis] = RealAt(at, Trimmed(line.substr(CoordinatesStart + axis * w, w)));
 }
@@ -113,7 +114,8 @@ bool GroReader::readTail(Frame& frame)
     while (n < v.size() && words.next(w))
         v[n++] = RealAt(here(), w);
     if (n != 3 && n != 9)
-        fail(fmt::format("the box line holds {} numbers; it needs 3 (or 9 for a triclinic box).", n));
+        fail(fmt::format("the box line holds {} number{}; it needs 3 (or 9 for a triclinic box).", n,
+                         n == 1 ? "" : "s"));
     if (n == 9 && (v[3] != 0 || v[4] != 0 || v[5] != 0 || v[6] != 0 || v[7] != 0 || v[8] != 0))
         fail("the box is triclinic; only orthogonal boxes can be made into QZ files.");
     frame.box = Box{{0, 0, 0}, {v[0], v[1], v[2]}};

@@ -73,7 +73,8 @@ void ParseAtomLine(std::string_view line, const AtomLines::Layout& c, const Fram
     for (int column = 0; column < c.count; ++column) {
         p = SkipBlanks(p, end);
         if (p == end)
-            ThrowBadFrame(at, fmt::format("the line holds {} values, the ATOMS line names {}.", column, c.count));
+            ThrowBadFrame(at, fmt::format("the line holds {} value{}, the ATOMS line names {}.", column,
+                                          column == 1 ? "" : "s", c.count));
         const char* next = nullptr;
         if (column == c.position[0] || column == c.position[1] || column == c.position[2]) {
             const int axis = column == c.position[0] ? 0 : column == c.position[1] ? 1 : 2;
@@ -191,7 +192,7 @@ std::array<bool, 3> LammpsDumpReader::readBoundaries(std::string_view words) con
         ++axes;
     }
     if (axes != 0 && axes != periodic.size())
-        fail(fmt::format("ITEM: BOX BOUNDS gives {} boundaries; a box has three.", axes));
+        fail(fmt::format("ITEM: BOX BOUNDS gives {} boundar{}; a box has three.", axes, axes == 1 ? "y" : "ies"));
     return periodic;
 }
 
@@ -249,7 +250,8 @@ void LammpsDumpReader::splitAtomLine(std::string_view line)
     while (words.next(w))
         words_.push_back(w);
     if (static_cast<int>(words_.size()) < columns_.count)
-        fail(fmt::format("the line holds {} values, the ATOMS line names {}.", words_.size(), columns_.count));
+        fail(fmt::format("the line holds {} value{}, the ATOMS line names {}.", words_.size(),
+                         words_.size() == 1 ? "" : "s", columns_.count));
 }
 
 // Atoms are kept in id order: ids run from 1 to the number of atoms, so an
@@ -260,8 +262,8 @@ std::size_t LammpsDumpReader::slotOf(int id, long long line)
         return static_cast<std::size_t>(line);
     const long long n = atomCount();
     if (id < 1 || id > n) {
-        fail(fmt::format("atom id {} is outside 1 to {}; the ids of a frame of {} atoms run from 1 to {}.", id, n, n,
-                         n));
+        fail(fmt::format("atom id {} is outside 1 to {}; the ids of a frame of {} atom{} run from 1 to {}.", id, n, n,
+                         n == 1 ? "" : "s", n));
     }
     const auto slot = static_cast<std::size_t>(id - 1);
     const int frame = here().frame;

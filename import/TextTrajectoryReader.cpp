@@ -20,8 +20,9 @@ void TextTrajectoryReader::announceAtoms(long long count, std::size_t leastLineB
     if (!atomsKnown_) {
         const std::uint64_t left = lines_.bytesLeft();
         if (static_cast<std::uint64_t>(count) > left / leastLineBytes)
-            fail(fmt::format("the frame announces {} atoms, but the {} bytes left in the file hold at most {} atom "
-                             "lines.", count, left, left / leastLineBytes));
+            fail(fmt::format("the frame announces {} atom{}, but the {} byte{} left in the file hold at most {} "
+                             "atom line{}.", count, count == 1 ? "" : "s", left, left == 1 ? "" : "s",
+                             left / leastLineBytes, left / leastLineBytes == 1 ? "" : "s"));
     }
     atomCount_ = count;
 }

@@ -21,8 +21,8 @@ void PutScene(const std::string& path, int scene, const std::vector<std::array<d
               std::span<TAtomRecord> atoms)
 {
     if (xyz.size() != atoms.size())
-        throw Refusal(fmt::format("{} has {} atoms a scene, the QZ header {}.", QuotedPath(path), xyz.size(),
-                                  atoms.size()));
+        throw Refusal(fmt::format("{} has {} atom{} a scene, the QZ header {}.", QuotedPath(path), xyz.size(),
+                                  xyz.size() == 1 ? "" : "s", atoms.size()));
     for (std::size_t n = 0; n < atoms.size(); ++n) {
         std::int32_t* const coordinates[3] = {&atoms[n].X, &atoms[n].Y, &atoms[n].Z};
         for (int axis = 0; axis < 3; ++axis) {

@@ -75,7 +75,8 @@ void SplitAtomLine(const FramePlace& at, std::string_view line, std::vector<std:
     while (got < words.size() && split.next(words[got]))
         ++got;
     if (got < words.size())
-        ThrowBadFrame(at, fmt::format("the atom line holds {} values where {} are expected.", got, words.size()));
+        ThrowBadFrame(at, fmt::format("the atom line holds {} value{} where {} are expected.", got,
+                                          got == 1 ? "" : "s", words.size()));
 }
 
 void ReadPosition(const FramePlace& at, const std::vector<std::string_view>& words, int column,

@@ -95,6 +95,8 @@ TEST(ImportTrajectory, OptionsThatDoNotFitAreRefused)
     const std::string loose = dir.file("loose.dump");
     WriteText(loose, Dump("id mol x y z", {"1 1 1 1 1\n2 1 2 2 2\n3 0 3 3 3\n4 0 4 4 4\n"}));
     // Two frames without ids, from a parallel run for all anyone knows.
+    const std::string oneAtom = dir.file("one-atom.dump");
+    WriteText(oneAtom, Dump("id type x y z", {"1 1 1 1 1\n"}));
     const std::string noIds = dir.file("no-ids.dump");
     WriteText(noIds, Dump("type x y z", {"1 1 1 1\n2 2 2 2\n", "2 2 2 2\n1 1 1 1\n"}));
     // Refusals name the file.
@@ -117,6 +119,7 @@ TEST(ImportTrajectory, OptionsThatDoNotFitAreRefused)
         // A selection that takes nothing says what there is to take.
         {ImportFixture("lj-melt.dump"), {.group1 = "type:3"}, typeSays.c_str()},
         {ImportFixture("lj-melt.dump"), {.group1 = "id:5000-6000"}, "takes no atom"},
+        {oneAtom, {.group1 = "type:2"}, "which holds 1 atom: ids 1, types 1."},
         {ImportFixture("lj-melt.extxyz"), {.group1 = "element:O"}, "holds 256 atoms: ids 1-256, elements Ar,Kr."},
         {ImportFixture("spc216.gro"), {.group1 = "resname:WAT"}, "holds 648 atoms: ids 1-648, residue names SOL."},
         {ImportFixture("lj-melt.dump"), {.molecules = true}, "tells no molecules"},
