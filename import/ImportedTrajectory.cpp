@@ -154,8 +154,8 @@ std::string ImportedTrajectory::stoppedBy() const
 int ImportedTrajectory::scenesRead() const
 {
     const int stop = stopFrame();
-    return static_cast<int>(std::ranges::count_if(
-        sceneBoxes_, [stop](const SceneBox& box) { return stop == 0 || box.frame < stop; }));
+    return olderBoxes_.frames + static_cast<int>(std::ranges::count_if(
+                                    latestBoxes_, [stop](const SceneBox& box) { return stop == 0 || box.frame < stop; }));
 }
 
 void ImportedTrajectory::decideOrder(const ImportOptions& options)
@@ -327,7 +327,21 @@ void ImportedTrajectory::takeRegion(const Box& box, SceneFrame& scene)
     region.y = size[1];
     region.z = size[2];
     region.periodic = periodic;
-    sceneBoxes_.push_back({scene.number, size, periodic});
+    latestBoxes_.push_back({scene.number, size, periodic});
+    if (latestBoxes_.size() > LatestBoxes) {
+        olderBoxes_.add(latestBoxes_.front());
+        latestBoxes_.pop_front();
+    }
+}
+
+void ImportedTrajectory::BoxSizes::add(const SceneBox& box)
+{
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        min[axis] = frames == 0 ? box.size[axis] : std::min(min[axis], box.size[axis]);
+        max[axis] = frames == 0 ? box.size[axis] : std::max(max[axis], box.size[axis]);
+        open[axis] = open[axis] || !box.periodic[axis];
+    }
+    ++frames;
 }
 
 bool ImportedTrajectory::passOver()
@@ -350,17 +364,15 @@ std::vector<std::string> ImportedTrajectory::closingNotices(ImportTarget target)
     std::vector<std::string> notices;
     const int stop = stopFrame();
     const int kept = stop != 0 ? stop - 1 : reader_->framesDone();
-    std::array<double, 3> minSize = firstSize_, maxSize = firstSize_;
-    std::array<bool, 3> open{};  // an axis some scene's frame left open
-    for (const SceneBox& box : sceneBoxes_) {
-        if (stop != 0 && box.frame >= stop)
-            continue;
-        for (std::size_t axis = 0; axis < 3; ++axis) {
-            minSize[axis] = std::min(minSize[axis], box.size[axis]);
-            maxSize[axis] = std::max(maxSize[axis], box.size[axis]);
-            open[axis] = open[axis] || !box.periodic[axis];
-        }
+    BoxSizes sizes = olderBoxes_;
+    sizes.add({0, firstSize_, {true, true, true}});
+    for (const SceneBox& box : latestBoxes_) {
+        if (stop == 0 || box.frame < stop)
+            sizes.add(box);
     }
+    const std::array<double, 3>& minSize = sizes.min;
+    const std::array<double, 3>& maxSize = sizes.max;
+    const std::array<bool, 3>& open = sizes.open;
     const auto keptFrames = [kept] {
         return fmt::format("the {} complete frame{} before it {} kept", kept, kept == 1 ? "" : "s",
                            kept == 1 ? "was" : "were");

@@ -15,6 +15,7 @@
 #include "posfile/PosHead.h"
 
 #include <array>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -152,14 +153,27 @@ private:
     SceneFrame own_;            // of nextScene
     std::vector<int> order_;    // QZ atom j is the reader's atom order_[j]
 
-    // The box of each frame taken for a scene, for the closing notices: of
-    // the frames before the one that stopped the trajectory, if one did.
+    // The boxes of the frames taken for scenes, for the closing notices:
+    // of the frames before the one that stopped the trajectory, if one did.
+    // A frame found bad on a thread stops it after later frames were taken,
+    // so the latest frames are kept one by one; older ones, which no stop can
+    // reach (a run holds a frame a thread and one more in flight, and no run
+    // has this many threads), are folded into their smallest and largest
+    // sizes, so that memory stays flat in frames.
     struct SceneBox {
         int frame;
         std::array<double, 3> size;
         std::array<bool, 3> periodic;
     };
-    std::vector<SceneBox> sceneBoxes_;
+    struct BoxSizes {
+        std::array<double, 3> min{}, max{};
+        std::array<bool, 3> open{};  // an axis some frame left open
+        int frames = 0;
+        void add(const SceneBox& box);
+    };
+    static constexpr std::size_t LatestBoxes = std::size_t{1} << 16;
+    std::deque<SceneBox> latestBoxes_;
+    BoxSizes olderBoxes_;
 
     int molType_ = 0, nMol1_ = 0, nMol2_ = 0;
     bool centred_ = false;

@@ -247,6 +247,24 @@ TEST_F(ImportedBox, BoxChangeNoticeTellsTheSizesApart)
     }
 }
 
+// The boxes of a long run are kept in flat memory, the older ones as their
+// smallest and largest sizes: an early frame still counts.
+TEST_F(ImportedBox, BoxChangeNoticeRemembersEveryFrameOfALongRun)
+{
+    std::vector<DumpFrame> frames(70'000, DumpFrame{" pp pp pp", {0, 10}, "1 0 2 3\n"});
+    frames[1].x = {0, 9};
+    frames.back().x = {0, 11};
+    ImportedTrajectory t = open(frames);
+    int scenes = 0;
+    while (t.nextScene())
+        ++scenes;
+    EXPECT_EQ(scenes, 70'000);
+    const std::vector<std::string> notices = t.closingNotices(ImportTarget::QZFile);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("The box changed during the run: x 9 to 11, y 10 to 10, z 10 to 10; "), std::string::npos)
+        << notices[0];
+}
+
 // Two atoms 0.7 apart across the x face of a box of 10, bonded below 1.0:
 // not in a box of 12, not when x is open, and again in a periodic box of 10.
 // Every scene is bonded in its own frame's box, on one thread or several.
