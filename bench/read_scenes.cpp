@@ -35,7 +35,7 @@ long long ReadAll(PosTextReader& reader, const MoleculeGroups& groups, int scene
 long long FindAll(const PosTextReader& reader, const MoleculeGroups& groups, int scenes)
 {
     SceneSpans spans(reader.file(), reader.offset(), 3 * std::int64_t{groups.nMol});
-    std::vector<char> scratch;
+    std::vector<char> scratch(spans.scratchBytes());
     long long sum = 0;
     for (int k = 1; k <= scenes; ++k)
         sum += spans.find(k, scratch).end;

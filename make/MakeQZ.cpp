@@ -280,7 +280,7 @@ MakeResult RunMakeQZ(const MakeInputs& in, int defaultColor, const RunContext& c
                                  s.groups, atoms);
             return;
         }
-        const SceneSpans::Span span = spans->find(k, text.scratch);
+        const SceneSpans::Span span = spans->find(k, text.pos.idleBuffer());
         text.pos.readRange(spans->file(), in.posFile, span.begin, span.end);
         if (!made(k)) {
             SkipScene(k, text.pos, maskInput ? &text.mask : nullptr, mask.path(), s.groups);

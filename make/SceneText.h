@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace rv {
 
@@ -29,9 +28,8 @@ public:
 };
 
 struct SceneText {
-    PosTextReader pos;          // reads the scene's bytes of the position file
-    std::vector<char> scratch;  // a block of the position file, for finding them
-    WordsText mask;             // in scenes after the first, when a mask file is in use
+    PosTextReader pos;  // finds and reads the scene's bytes of the position file
+    WordsText mask;     // in scenes after the first, when a mask file is in use
     std::unique_ptr<SourceScene> source;  // when the scenes come from a scene source
 };
 

@@ -77,6 +77,13 @@ void PosTextReader::readRange(std::shared_ptr<const ReadOnlyFile> file, const st
     rewind();
 }
 
+std::span<char> PosTextReader::idleBuffer()
+{
+    if (!buffer_)
+        buffer_ = std::make_unique_for_overwrite<char[]>(BufferBytes);
+    return {buffer_.get(), BufferBytes};
+}
+
 void PosTextReader::close()
 {
     file_.reset();

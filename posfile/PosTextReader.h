@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -48,9 +49,14 @@ public:
     // the file held just them: the threads of a Make run each read the
     // scene they parse from the one open file. Such a reader takes at most
     // RangeStepBytes at a time, so a thread touches little of its buffer.
-    static constexpr std::size_t RangeStepBytes = std::size_t{64} << 10;
+    static constexpr std::size_t RangeStepBytes = std::size_t{128} << 10;
     void readRange(std::shared_ptr<const ReadOnlyFile> file, const std::string& path, std::int64_t begin,
                    std::int64_t end);
+    // The buffer, lent while the reader is not reading: a thread of a Make
+    // run counts the words before its scene in it, then reads the scene
+    // through it, so both touch the same memory. The next readRange (or
+    // rewind) takes it back, whatever it holds.
+    std::span<char> idleBuffer();
     // The open file, for readers of its own.
     const std::shared_ptr<const ReadOnlyFile>& file() const { return file_; }
     // The offset in the file of the next byte this reader takes.

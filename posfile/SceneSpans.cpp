@@ -3,6 +3,7 @@
 #include "posfile/WordEnds.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace rv {
 
@@ -12,7 +13,7 @@ SceneSpans::SceneSpans(std::shared_ptr<const ReadOnlyFile> file, std::int64_t st
 {
 }
 
-SceneSpans::Span SceneSpans::find(int k, std::vector<char>& scratch)
+SceneSpans::Span SceneSpans::find(int k, std::span<char> scratch)
 {
     const std::int64_t first = (k - 1) * sceneWords_;
     const std::int64_t last = first + sceneWords_;
@@ -20,7 +21,7 @@ SceneSpans::Span SceneSpans::find(int k, std::vector<char>& scratch)
     return {wordEnd(first, scratch), wordEnd(last, scratch)};
 }
 
-void SceneSpans::countThrough(std::int64_t words, std::vector<char>& scratch)
+void SceneSpans::countThrough(std::int64_t words, std::span<char> scratch)
 {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -54,16 +55,16 @@ void SceneSpans::countThrough(std::int64_t words, std::vector<char>& scratch)
     }
 }
 
-std::int64_t SceneSpans::readBlock(std::int64_t b, std::vector<char>& scratch) const
+std::int64_t SceneSpans::readBlock(std::int64_t b, std::span<char> scratch) const
 {
     const std::int64_t from = b == 0 ? start_ : blockStart(b) - 1;
     const auto size = static_cast<std::size_t>(blockStart(b + 1) - from);
     if (scratch.size() < size)
-        scratch.resize(size);
+        throw std::logic_error("The scratch of a scene's span holds less than a block.");
     return file_->readAt(from, scratch.data(), size);
 }
 
-std::int64_t SceneSpans::countBlock(std::int64_t b, std::vector<char>& scratch, std::int64_t& fileEnd) const
+std::int64_t SceneSpans::countBlock(std::int64_t b, std::span<char> scratch, std::int64_t& fileEnd) const
 {
     fileEnd = -1;
     const std::int64_t read = readBlock(b, scratch);
@@ -83,7 +84,7 @@ std::int64_t SceneSpans::countBlock(std::int64_t b, std::vector<char>& scratch, 
     return ends;
 }
 
-std::int64_t SceneSpans::wordEnd(std::int64_t words, std::vector<char>& scratch)
+std::int64_t SceneSpans::wordEnd(std::int64_t words, std::span<char> scratch)
 {
     std::int64_t b = 0, before = 0;
     Located& located = located_[static_cast<std::size_t>(words / std::max<std::int64_t>(sceneWords_, 1)) %

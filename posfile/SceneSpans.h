@@ -4,6 +4,7 @@
 // run can each read and parse a scene of their own. The threads that ask
 // share the counting: whoever needs a block's count first counts it, each
 // block once, and only as far into the file as the scenes asked for.
+#include "posfile/PosTextReader.h"
 #include "posfile/ReadOnlyFile.h"
 
 #include <array>
@@ -11,13 +12,17 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <vector>
 
 namespace rv {
 
 class SceneSpans {
 public:
-    static constexpr std::size_t DefaultBlockBytes = std::size_t{64} << 10;
+    // A block is what a range reader takes at a time, so that a thread can
+    // count in the same bytes of its reader's buffer that it then reads its
+    // scene through: the counting adds no memory, and each takes few reads.
+    static constexpr std::size_t DefaultBlockBytes = PosTextReader::RangeStepBytes;
 
     // The bytes [begin, end) of the file that a scene's words lie in.
     struct Span {
@@ -33,25 +38,27 @@ public:
     // (or `start`) to the end of its own last word. Where the file ends
     // inside the scene, to the end of the file; where it cannot be read, to
     // the end of the last whole word before. Several threads may ask at
-    // once; `scratch` is the caller's own, for one block.
-    Span find(int k, std::vector<char>& scratch);
+    // once; `scratch` is the caller's own, of scratchBytes() at least.
+    Span find(int k, std::span<char> scratch);
+    // A block and the byte before it.
+    std::size_t scratchBytes() const { return blockBytes_ + 1; }
 
     const std::shared_ptr<const ReadOnlyFile>& file() const { return file_; }
 
 private:
     // Makes sure the word ends are counted through the `words`-th word, or
     // to the end of the file.
-    void countThrough(std::int64_t words, std::vector<char>& scratch);
+    void countThrough(std::int64_t words, std::span<char> scratch);
     // Word ends in block b, read into `scratch`, counting the word that
     // ends with the file; -1 when it cannot be read. `fileEnd`: where the
     // file ends when it ends in the block, else -1.
-    std::int64_t countBlock(std::int64_t b, std::vector<char>& scratch, std::int64_t& fileEnd) const;
+    std::int64_t countBlock(std::int64_t b, std::span<char> scratch, std::int64_t& fileEnd) const;
     // Where the `words`-th word ends, once counted (0: `start`), or the
     // end of the file when it has fewer.
-    std::int64_t wordEnd(std::int64_t words, std::vector<char>& scratch);
+    std::int64_t wordEnd(std::int64_t words, std::span<char> scratch);
     // Block b's bytes with the byte before it (which tells whether a word
     // ends at its first byte), or from `start` for the first block.
-    std::int64_t readBlock(std::int64_t b, std::vector<char>& scratch) const;
+    std::int64_t readBlock(std::int64_t b, std::span<char> scratch) const;
     std::int64_t blockStart(std::int64_t b) const
     {
         return start_ + b * static_cast<std::int64_t>(blockBytes_);

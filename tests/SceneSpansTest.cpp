@@ -103,7 +103,7 @@ TEST(SceneSpans, LieWhereTheWordsAre)
             SCOPED_TRACE(block);
             SceneSpans inOrder(reader.file(), c.start, c.sceneWords, block);
             SceneSpans backwards(reader.file(), c.start, c.sceneWords, block);
-            std::vector<char> scratch;
+            std::vector<char> scratch(inOrder.scratchBytes());
             for (int k = 1; k <= scenes; ++k) {
                 ASSERT_EQ(inOrder.find(k, scratch), walked[static_cast<std::size_t>(k - 1)]) << "scene " << k;
                 ASSERT_EQ(backwards.find(scenes + 1 - k, scratch), walked[static_cast<std::size_t>(scenes - k)])
@@ -128,7 +128,7 @@ TEST(SceneSpans, ThreadsAskingAtOnceShareTheCounting)
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&] {
-            std::vector<char> scratch;
+            std::vector<char> scratch(spans.scratchBytes());
             for (int k = next++; k <= scenes; k = next++)
                 found[static_cast<std::size_t>(k - 1)] = spans.find(k, scratch);
         });
