@@ -59,9 +59,10 @@ bool CellList::layOut(const RegionSizes& region, double length, std::size_t maxC
         axes_[i] = {sizes[i], sizes[i] > 0 ? 1 / sizes[i] : 0, static_cast<int>(cells[i]), region.periodic[i],
                     region.periodic[i] && cells[i] >= 3, region.low[i]};
     reachSquared_ = reach * reach;
-    cellStart_.assign(static_cast<std::size_t>(cells[0] * cells[1] * cells[2]) + 1, 0);
-    layerStart_.assign(static_cast<std::size_t>(cells[2]) + 1, 0);
-    binned_.clear();
+    // fill() sets every cell's start, layer by layer: with a million
+    // molecules, clearing the cells here, or the binned molecules, would
+    // cost a pass over memory that has left the cache.
+    cellStart_.resize(static_cast<std::size_t>(cells[0] * cells[1] * cells[2]) + 1);
     return true;
 }
 
