@@ -40,6 +40,18 @@ public:
     // on `threads` threads. Within a cell the molecules keep their order.
     void fill(std::span<const TAtomRecord> atoms, std::size_t perMolecule, int begin, int end, int threads = 1);
 
+    // fill() in steps: sortByLayer() sorts the molecules by layer of cells
+    // on `threads` threads, and then binLayers() bins layers [first, last)
+    // by cell. Up to `threads` parts may bin layers side by side, each
+    // other layers and in memory of its own. Until all layers are binned,
+    // a walk may read only the cells of binned layers, and those of a layer
+    // only once the next layer is binned too (or, for the last layer, at
+    // once): a cell's molecules end where the next cell's begin.
+    void sortByLayer(std::span<const TAtomRecord> atoms, std::size_t perMolecule, int begin, int end,
+                     int threads = 1);
+    void binLayers(int first, int last, int part);
+    void binAllLayers(int threads);
+
     Place locate(const TAtomRecord& atom) const;
 
     // Layers of cells along z.
@@ -222,7 +234,6 @@ private:
         std::vector<std::uint32_t> order;
     };
     int layerOf(const TAtomRecord& atom) const;
-    void binLayers(int first, int last, LayerScratch& scratch);
 
     // The three cells around cell c along an axis, and the place seen from
     // each: shifted by one region size where the cell lies across the
