@@ -93,17 +93,15 @@ std::size_t CellListBondSearch::count(const BondPass& pass, const RegionSizes& r
 {
     bin(pass, region, atoms, perMolecule);
     collectByCell(pass, region, SIZE_MAX);
-    return found_.size();
+    return allFound().size();
 }
 
 bool CellListBondSearch::search(const BondPass& pass, const RegionSizes& region, BondRecordFill& fill)
 {
     bin(pass, region, fill.atoms(), fill.atomsPerMolecule());
     if (collectByCell(pass, region, fill.freeRecords())) {
-        // The first block's list is spent once gathered: its memory serves
-        // the sort.
         bool fits = true;
-        ForEachInOrder(found_, blocks_.front().found, pass,
+        ForEachInOrder(allFound(), order_, pass,
                        [&](std::span<const BondedPair> run) { fits = fits && emit(pass, run, fill); });
         return fits;
     }
@@ -112,8 +110,13 @@ bool CellListBondSearch::search(const BondPass& pass, const RegionSizes& region,
     return searchInOrder(pass, region, fill);
 }
 
+std::vector<BondedPair>& CellListBondSearch::allFound()
+{
+    return blocks_.size() == 1 ? blocks_.front().found : found_;  // no copy of the only list
+}
+
 // Finds every bonded pair, each block of layers on a thread of its own, and
-// gathers them in found_ in no particular order. False when more than
+// gathers them in allFound() in no particular order. False when more than
 // `limit` pairs are found; the cells are then all binned, for the search in
 // the order of j.
 bool CellListBondSearch::collectByCell(const BondPass& pass, const RegionSizes& region, std::size_t limit)
@@ -144,17 +147,12 @@ bool CellListBondSearch::collectByCell(const BondPass& pass, const RegionSizes& 
     } else {
         partners_.binAllLayers(threads);
     }
-    found_.clear();
-    bool fits = true;
-    for (std::size_t b = 0; b < blocks_.size(); ++b) {
-        Block& block = blocks_[b];
-        fits = fits && withinLimit[b];
-        if (blocks_.size() == 1)
-            found_.swap(block.found);  // no copy of the only list
-        else
+    if (blocks_.size() > 1) {
+        found_.clear();
+        for (const Block& block : blocks_)
             found_.insert(found_.end(), block.found.begin(), block.found.end());
     }
-    return fits && found_.size() <= limit;
+    return std::ranges::all_of(withinLimit, [](char fits) { return fits; }) && allFound().size() <= limit;
 }
 
 // Bins layers [firstLayer, endLayer) of the partners' cells, in the memory of

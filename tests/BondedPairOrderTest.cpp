@@ -51,7 +51,8 @@ TEST(BondedPairOrder, HandsOnByFirstThenPartnerForEveryRange)
         }
         std::vector<BondedPair> expected = pairs;
         std::stable_sort(expected.begin(), expected.end(), InOrder);
-        std::vector<BondedPair> scratch, visited;
+        PairOrderScratch scratch;
+        std::vector<BondedPair> visited;
         ForEachInOrder(pairs, scratch, c.pass,
                        [&](std::span<const BondedPair> run) { visited.insert(visited.end(), run.begin(), run.end()); });
         ASSERT_EQ(visited.size(), expected.size()) << c.name;
