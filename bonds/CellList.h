@@ -41,12 +41,13 @@ public:
     void fill(std::span<const TAtomRecord> atoms, std::size_t perMolecule, int begin, int end, int threads = 1);
 
     // fill() in steps: sortByLayer() sorts the molecules by layer of cells
-    // on `threads` threads, and then binLayers() bins layers [first, last)
-    // by cell. Up to `threads` parts may bin layers side by side, each
-    // other layers and in memory of its own. Until all layers are binned,
-    // a walk may read only the cells of binned layers, and those of a layer
-    // only once the next layer is binned too (or, for the last layer, at
-    // once): a cell's molecules end where the next cell's begin.
+    // on `threads` threads; binLayers() then bins layers [first, last) by
+    // cell in the memory of `part` (below `threads`), so that parts may bin
+    // other layers side by side, and binAllLayers() bins them all. A cell's
+    // molecules end where the next cell's begin, so until all are binned a
+    // walk from a layer, which reads the cells of that layer and the next,
+    // needs the two layers that follow it binned too (where the axis wraps,
+    // the last layer is followed by the first).
     void sortByLayer(std::span<const TAtomRecord> atoms, std::size_t perMolecule, int begin, int end,
                      int threads = 1);
     void binLayers(int first, int last, int part);
