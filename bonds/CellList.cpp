@@ -59,7 +59,7 @@ bool CellList::layOut(const RegionSizes& region, double length, std::size_t maxC
         axes_[i] = {sizes[i], sizes[i] > 0 ? 1 / sizes[i] : 0, static_cast<int>(cells[i]), region.periodic[i],
                     region.periodic[i] && cells[i] >= 3, region.low[i]};
     reachSquared_ = reach * reach;
-    // fill() sets every cell's start, layer by layer: with a million
+    // Binning sets every cell's start, layer by layer: with a million
     // molecules, clearing the cells here, or the binned molecules, would
     // cost a pass over memory that has left the cache.
     cellStart_.resize(static_cast<std::size_t>(cells[0] * cells[1] * cells[2]) + 1);
@@ -185,12 +185,13 @@ void CellList::binAllLayers(int threads)
 }
 
 // Bins the molecules of layers [first, last), which lie in layered_, by cell,
-// one layer at a time, in the memory of `part`: locates them, counts the cells' molecules, turns the
-// counts into the cells' ends and then, filled from the back, into their
-// starts, noting which molecule goes to each slot. Only the cells of these
-// layers are touched. The slots are then written in order: with a million
-// molecules the bins are no longer in the cache, and writes in order stream
-// where writes about a layer's slots would wait for each line.
+// one layer at a time, in the memory of `part`: locates them, counts the
+// cells' molecules, turns the counts into the cells' ends and then, filled
+// from the back, into their starts, noting which molecule goes to each
+// slot. Only the cells of these layers are touched. The slots are then
+// written in order: with a million molecules the bins are no longer in the
+// cache, and writes in order stream where writes about a layer's slots
+// would wait for each line.
 void CellList::binLayers(int first, int last, int part)
 {
     LayerScratch& scratch = layerScratch_[static_cast<std::size_t>(part)];

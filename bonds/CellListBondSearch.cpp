@@ -172,12 +172,13 @@ bool CellListBondSearch::binAndCollect(const BondPass& pass, const RegionSizes& 
     return true;
 }
 
-// Adds to the block's list the bonded pairs whose walk starts in layers [firstLayer, endLayer),
-// walking the molecules cell by cell so that the neighbouring cells stay in
-// the cache. Within a group each pair is met once, from whichever molecule
-// the walk reaches first; between groups from its first-group molecule,
-// the walked cell's molecules against the partners' 27 cells around it.
-// False as soon as more than `limit` pairs are found.
+// Adds to the block's list the bonded pairs whose walk starts in layers
+// [firstLayer, endLayer), walking the molecules cell by cell so that the
+// neighbouring cells stay in the cache. Within a group each pair is met
+// once, from whichever molecule the walk reaches first; between groups from
+// its first-group molecule, the walked cell's molecules against the
+// partners' 27 cells around it. False as soon as more than `limit` pairs
+// are found.
 bool CellListBondSearch::collectBlock(const BondPass& pass, const RegionSizes& region, std::size_t limit,
                                       int firstLayer, int endLayer, Block& block) const
 {
