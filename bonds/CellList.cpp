@@ -59,9 +59,10 @@ bool CellList::layOut(const RegionSizes& region, double length, std::size_t maxC
         axes_[i] = {sizes[i], sizes[i] > 0 ? 1 / sizes[i] : 0, static_cast<int>(cells[i]), region.periodic[i],
                     region.periodic[i] && cells[i] >= 3, region.low[i]};
     reachSquared_ = reach * reach;
-    cellStart_.assign(static_cast<std::size_t>(cells[0] * cells[1] * cells[2]) + 1, 0);
-    layerStart_.assign(static_cast<std::size_t>(cells[2]) + 1, 0);
-    binned_.clear();
+    // Binning sets every cell's start, layer by layer: with a million
+    // molecules, clearing the cells here, or the binned molecules, would
+    // cost a pass over memory that has left the cache.
+    cellStart_.resize(static_cast<std::size_t>(cells[0] * cells[1] * cells[2]) + 1);
     return true;
 }
 
@@ -110,6 +111,13 @@ int CellList::layerOf(const TAtomRecord& atom) const
 }
 
 void CellList::fill(std::span<const TAtomRecord> atoms, std::size_t perMolecule, int begin, int end, int threads)
+{
+    sortByLayer(atoms, perMolecule, begin, end, threads);
+    binAllLayers(threads);
+}
+
+void CellList::sortByLayer(std::span<const TAtomRecord> atoms, std::size_t perMolecule, int begin, int end,
+                           int threads)
 {
     const std::size_t count = static_cast<std::size_t>(std::max(0, end - begin));
     const auto firstAtom = [&](std::size_t i) -> const TAtomRecord& {
@@ -161,25 +169,32 @@ void CellList::fill(std::span<const TAtomRecord> atoms, std::size_t perMolecule,
     xs_.resize(count + Lanes - 1);
     ys_.resize(count + Lanes - 1);
     zs_.resize(count + Lanes - 1);
-    if (layerScratch_.size() < static_cast<std::size_t>(parts))
-        layerScratch_.resize(static_cast<std::size_t>(parts));
-    const std::vector<int> blocks = layerBlocks(parts);
-    RunOnThreads(parts, [&](int part) {
-        const auto p = static_cast<std::size_t>(part);
-        binLayers(blocks[p], blocks[p + 1], layerScratch_[p]);
-    });
+    if (layerScratch_.size() < static_cast<std::size_t>(std::max(threads, 1)))
+        layerScratch_.resize(static_cast<std::size_t>(std::max(threads, 1)));
     cellStart_.back() = static_cast<std::uint32_t>(count);
 }
 
-// Bins the molecules of layers [first, last), which lie in layered_, by cell,
-// one layer at a time: locates them, counts the cells' molecules, turns the
-// counts into the cells' ends and then, filled from the back, into their
-// starts, noting which molecule goes to each slot. Only the cells of these
-// layers are touched. The slots are then written in order: with a million
-// molecules the bins are no longer in the cache, and writes in order stream
-// where writes about a layer's slots would wait for each line.
-void CellList::binLayers(int first, int last, LayerScratch& scratch)
+void CellList::binAllLayers(int threads)
 {
+    const int parts = std::max(threads, 1);
+    const std::vector<int> blocks = layerBlocks(parts);
+    RunOnThreads(parts, [&](int part) {
+        const auto p = static_cast<std::size_t>(part);
+        binLayers(blocks[p], blocks[p + 1], part);
+    });
+}
+
+// Bins the molecules of layers [first, last), which lie in layered_, by cell,
+// one layer at a time, in the memory of `part`: locates them, counts the
+// cells' molecules, turns the counts into the cells' ends and then, filled
+// from the back, into their starts, noting which molecule goes to each
+// slot. Only the cells of these layers are touched. The slots are then
+// written in order: with a million molecules the bins are no longer in the
+// cache, and writes in order stream where writes about a layer's slots
+// would wait for each line.
+void CellList::binLayers(int first, int last, int part)
+{
+    LayerScratch& scratch = layerScratch_[static_cast<std::size_t>(part)];
     const auto layerCells = static_cast<std::size_t>(axes_[0].cells * axes_[1].cells);
     for (auto layer = static_cast<std::size_t>(first); layer < static_cast<std::size_t>(last); ++layer) {
         const std::span<std::uint32_t> cells = std::span(cellStart_).subspan(layer * layerCells, layerCells);

@@ -40,6 +40,19 @@ public:
     // on `threads` threads. Within a cell the molecules keep their order.
     void fill(std::span<const TAtomRecord> atoms, std::size_t perMolecule, int begin, int end, int threads = 1);
 
+    // fill() in steps: sortByLayer() sorts the molecules by layer of cells
+    // on `threads` threads; binLayers() then bins layers [first, last) by
+    // cell in the memory of `part` (below `threads`), so that parts may bin
+    // other layers side by side, and binAllLayers() bins them all. A cell's
+    // molecules end where the next cell's begin, so until all are binned a
+    // walk from a layer, which reads the cells of that layer and the next,
+    // needs the two layers that follow it binned too (where the axis wraps,
+    // the last layer is followed by the first).
+    void sortByLayer(std::span<const TAtomRecord> atoms, std::size_t perMolecule, int begin, int end,
+                     int threads = 1);
+    void binLayers(int first, int last, int part);
+    void binAllLayers(int threads);
+
     Place locate(const TAtomRecord& atom) const;
 
     // Layers of cells along z.
@@ -222,7 +235,6 @@ private:
         std::vector<std::uint32_t> order;
     };
     int layerOf(const TAtomRecord& atom) const;
-    void binLayers(int first, int last, LayerScratch& scratch);
 
     // The three cells around cell c along an axis, and the place seen from
     // each: shifted by one region size where the cell lies across the

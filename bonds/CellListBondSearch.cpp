@@ -77,8 +77,11 @@ void CellListBondSearch::bin(const BondPass& pass, const RegionSizes& region, st
                              std::size_t perMolecule)
 {
     const int threads = static_cast<int>(blocks_.size());
-    partners_.fill(atoms, perMolecule, pass.kBegin, pass.kEnd, threads);
-    if (!pass.withinGroup()) {
+    if (pass.withinGroup()) {
+        // The walk bins the layers as it goes.
+        partners_.sortByLayer(atoms, perMolecule, pass.kBegin, pass.kEnd, threads);
+    } else {
+        partners_.fill(atoms, perMolecule, pass.kBegin, pass.kEnd, threads);
         // Laid out as the partners' cells, so that walking it gives each j's cell.
         walk_.layOut(region, pass.length, MaxCells(pass.kEnd - pass.kBegin));
         walk_.fill(atoms, perMolecule, pass.jBegin, pass.jEnd, threads);
@@ -90,17 +93,15 @@ std::size_t CellListBondSearch::count(const BondPass& pass, const RegionSizes& r
 {
     bin(pass, region, atoms, perMolecule);
     collectByCell(pass, region, SIZE_MAX);
-    return found_.size();
+    return allFound().size();
 }
 
 bool CellListBondSearch::search(const BondPass& pass, const RegionSizes& region, BondRecordFill& fill)
 {
     bin(pass, region, fill.atoms(), fill.atomsPerMolecule());
     if (collectByCell(pass, region, fill.freeRecords())) {
-        // The first block's list is spent once gathered: its memory serves
-        // the sort.
         bool fits = true;
-        ForEachInOrder(found_, blocks_.front().found, pass,
+        ForEachInOrder(allFound(), order_, pass,
                        [&](std::span<const BondedPair> run) { fits = fits && emit(pass, run, fill); });
         return fits;
     }
@@ -109,43 +110,80 @@ bool CellListBondSearch::search(const BondPass& pass, const RegionSizes& region,
     return searchInOrder(pass, region, fill);
 }
 
-// Finds every bonded pair, each block of layers on a thread of its own, and
-// gathers them in found_ in no particular order. False when more than
-// `limit` pairs are found.
-bool CellListBondSearch::collectByCell(const BondPass& pass, const RegionSizes& region, std::size_t limit)
+std::vector<BondedPair>& CellListBondSearch::allFound()
 {
-    const CellList& walked = pass.withinGroup() ? partners_ : walk_;
-    const std::vector<int> layers = walked.layerBlocks(static_cast<int>(blocks_.size()));
-    std::vector<char> withinLimit(blocks_.size(), false);
-    RunOnThreads(static_cast<int>(blocks_.size()), [&](int part) {
-        const auto b = static_cast<std::size_t>(part);
-        withinLimit[b] = collectBlock(pass, region, limit, layers[b], layers[b + 1], blocks_[b]);
-    });
-    found_.clear();
-    bool fits = true;
-    for (std::size_t b = 0; b < blocks_.size(); ++b) {
-        Block& block = blocks_[b];
-        fits = fits && withinLimit[b];
-        if (blocks_.size() == 1)
-            found_.swap(block.found);  // no copy of the only list
-        else
-            found_.insert(found_.end(), block.found.begin(), block.found.end());
-    }
-    return fits && found_.size() <= limit;
+    return blocks_.size() == 1 ? blocks_.front().found : found_;  // no copy of the only list
 }
 
-// Finds the bonded pairs whose walk starts in layers [firstLayer, endLayer),
-// walking the molecules cell by cell so that the neighbouring cells stay in
-// the cache. Within a group each pair is met once, from whichever molecule
-// the walk reaches first; between groups from its first-group molecule,
-// the walked cell's molecules against the partners' 27 cells around it.
-// False as soon as more than `limit` pairs are found.
+// Finds every bonded pair, each block of layers on a thread of its own, and
+// gathers them in allFound() in no particular order. False when more than
+// `limit` pairs are found; the cells are then all binned, for the search in
+// the order of j.
+bool CellListBondSearch::collectByCell(const BondPass& pass, const RegionSizes& region, std::size_t limit)
+{
+    const int threads = static_cast<int>(blocks_.size());
+    const CellList& walked = pass.withinGroup() ? partners_ : walk_;
+    const std::vector<int> layers = walked.layerBlocks(threads);
+    std::vector<char> withinLimit(blocks_.size(), true);
+    for (Block& block : blocks_)
+        block.found.clear();
+    // Within a group each block bins its layers a little ahead of its walk,
+    // which then finds them still in the cache. A walk of a layer reads the
+    // next two: the last two layers of a block are walked once every block
+    // has binned its own.
+    const auto lastWalked = [&](std::size_t b) { return std::max(layers[b], layers[b + 1] - 2); };
+    if (pass.withinGroup()) {
+        RunOnThreads(threads, [&](int part) {
+            const auto b = static_cast<std::size_t>(part);
+            withinLimit[b] = binAndCollect(pass, region, limit, layers[b], layers[b + 1], part);
+        });
+    }
+    if (std::ranges::all_of(withinLimit, [](char fits) { return fits; })) {
+        RunOnThreads(threads, [&](int part) {
+            const auto b = static_cast<std::size_t>(part);
+            const int first = pass.withinGroup() ? lastWalked(b) : layers[b];
+            withinLimit[b] = collectBlock(pass, region, limit, first, layers[b + 1], blocks_[b]);
+        });
+    } else {
+        partners_.binAllLayers(threads);
+    }
+    if (blocks_.size() > 1) {
+        found_.clear();
+        for (const Block& block : blocks_)
+            found_.insert(found_.end(), block.found.begin(), block.found.end());
+    }
+    return std::ranges::all_of(withinLimit, [](char fits) { return fits; }) && allFound().size() <= limit;
+}
+
+// Bins layers [firstLayer, endLayer) of the partners' cells, in the memory of
+// `part`, and walks all but the last two of them, each once the two after it
+// are binned. False as soon as more than `limit` pairs are found.
+bool CellListBondSearch::binAndCollect(const BondPass& pass, const RegionSizes& region, std::size_t limit,
+                                       int firstLayer, int endLayer, int part)
+{
+    Block& block = blocks_[static_cast<std::size_t>(part)];
+    const int binnedFirst = std::min(firstLayer + 2, endLayer);
+    partners_.binLayers(firstLayer, binnedFirst, part);
+    for (int layer = firstLayer; layer + 2 < endLayer; ++layer) {
+        partners_.binLayers(layer + 2, layer + 3, part);
+        if (!collectBlock(pass, region, limit, layer, layer + 1, block))
+            return false;
+    }
+    return true;
+}
+
+// Adds to the block's list the bonded pairs whose walk starts in layers
+// [firstLayer, endLayer), walking the molecules cell by cell so that the
+// neighbouring cells stay in the cache. Within a group each pair is met
+// once, from whichever molecule the walk reaches first; between groups from
+// its first-group molecule, the walked cell's molecules against the
+// partners' 27 cells around it. False as soon as more than `limit` pairs
+// are found.
 bool CellListBondSearch::collectBlock(const BondPass& pass, const RegionSizes& region, std::size_t limit,
                                       int firstLayer, int endLayer, Block& block) const
 {
     const FastBondGrade bondGrade(region, pass.length);
     std::vector<BondedPair>& found = block.found;
-    found.clear();
     CellList::NearPairs& near = block.near;
     near.clear();
     bool withinLimit = false;

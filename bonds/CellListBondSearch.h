@@ -56,15 +56,22 @@ private:
     void bin(const BondPass& pass, const RegionSizes& region, std::span<const TAtomRecord> atoms,
              std::size_t perMolecule);
     bool collectByCell(const BondPass& pass, const RegionSizes& region, std::size_t limit);
+    bool binAndCollect(const BondPass& pass, const RegionSizes& region, std::size_t limit, int firstLayer,
+                       int endLayer, int part);
     bool collectBlock(const BondPass& pass, const RegionSizes& region, std::size_t limit, int firstLayer,
                       int endLayer, Block& block) const;
     bool searchInOrder(const BondPass& pass, const RegionSizes& region, BondRecordFill& fill);
     static bool emit(const BondPass& pass, std::span<const BondedPair> pairs, BondRecordFill& fill);
+    // The pairs the blocks found.
+    std::vector<BondedPair>& allFound();
 
     CellList partners_;  // the k molecules of a pass
     CellList walk_;      // the j molecules of a pass between groups, binned only for their order
     std::vector<Block> blocks_;  // one a thread
+    // The pairs of all blocks, gathered where there are several; in the
+    // search in the order of j, the pairs of one j.
     std::vector<BondedPair> found_;
+    PairOrderScratch order_;
     std::vector<BondCount> bondCounts_;
 };
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <tuple>
 
@@ -36,6 +37,7 @@ TEST(BondedPairOrder, HandsOnByFirstThenPartnerForEveryRange)
         {"past 2^16: many buckets", {0, 70'000, 0, 70'000}, 100'000, 4},
         {"10^6 molecules, many pairs of one j", {0, 1'000'000, 0, 1'000'000}, 200'000, 40},
         {"the most buckets, wider ones", {0, 1 << 28, 0, 1 << 28}, 100'000, 2},
+        {"partners across all of int", {0, 70'000, 0, std::numeric_limits<int>::max()}, 50'000, 2},
         {"few first molecules, a second group past 2^16: one bucket", {3, 9, 100'000, 300'000}, 2'000, 500},
     };
     std::mt19937 random(5);
@@ -51,7 +53,8 @@ TEST(BondedPairOrder, HandsOnByFirstThenPartnerForEveryRange)
         }
         std::vector<BondedPair> expected = pairs;
         std::stable_sort(expected.begin(), expected.end(), InOrder);
-        std::vector<BondedPair> scratch, visited;
+        PairOrderScratch scratch;
+        std::vector<BondedPair> visited;
         ForEachInOrder(pairs, scratch, c.pass,
                        [&](std::span<const BondedPair> run) { visited.insert(visited.end(), run.begin(), run.end()); });
         ASSERT_EQ(visited.size(), expected.size()) << c.name;

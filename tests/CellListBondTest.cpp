@@ -220,8 +220,8 @@ std::array<std::size_t, 3> BondsPerPass(const System& s)
     return counts;
 }
 
-// Table sizes that overflow at the first and last bond of each pass, just
-// hold every bond, or leave room.
+// Table sizes that overflow at the first, a middle and the last bond of
+// each pass, just hold every bond, or leave room.
 std::vector<std::size_t> TableSizes(const System& s)
 {
     const auto [n11, n12, n22] = BondsPerPass(s);
@@ -231,6 +231,7 @@ std::vector<std::size_t> TableSizes(const System& s)
     for (std::size_t end : ends) {
         if (end > passStart) {
             sizes.push_back(passStart);  // the pass's first bond overflows
+            sizes.push_back(passStart + (end - passStart) / 2);  // halfway, while cells are walked and binned
             sizes.push_back(end - 1);    // its last bond overflows
         }
         passStart = end;
