@@ -225,6 +225,14 @@ void CellList::binLayers(int first, int last, int part)
     }
 }
 
+int CellList::headOfLayers(int first, int end) const
+{
+    int layer = std::min(first + 2, end);
+    while (layer < end && moleculesBefore(layer) - moleculesBefore(first) < Lanes - 1)
+        ++layer;
+    return layer;
+}
+
 std::vector<int> CellList::layerBlocks(int blocks) const
 {
     const std::size_t molecules = moleculesBefore(layers());

@@ -52,6 +52,12 @@ public:
                      int threads = 1);
     void binLayers(int first, int last, int part);
     void binAllLayers(int threads);
+    // The end of the first layers of [first, end) that a part bins before
+    // any part walks: two layers, and more until they hold the few places
+    // past its last molecule that a walk of the layers before `first` reads
+    // in its masked lanes, so that no part reads places another part is
+    // binning.
+    int headOfLayers(int first, int end) const;
 
     Place locate(const TAtomRecord& atom) const;
 

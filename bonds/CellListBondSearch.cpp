@@ -133,9 +133,15 @@ bool CellListBondSearch::collectByCell(const BondPass& pass, const RegionSizes& 
     // has binned its own.
     const auto lastWalked = [&](std::size_t b) { return std::max(layers[b], layers[b + 1] - 2); };
     if (pass.withinGroup()) {
+        std::vector<int> heads(blocks_.size());
         RunOnThreads(threads, [&](int part) {
             const auto b = static_cast<std::size_t>(part);
-            withinLimit[b] = binAndCollect(pass, region, limit, layers[b], layers[b + 1], part);
+            heads[b] = partners_.headOfLayers(layers[b], layers[b + 1]);
+            partners_.binLayers(layers[b], heads[b], part);
+        });
+        RunOnThreads(threads, [&](int part) {
+            const auto b = static_cast<std::size_t>(part);
+            withinLimit[b] = binAndCollect(pass, region, limit, heads[b], layers[b], layers[b + 1], part);
         });
     }
     if (std::ranges::all_of(withinLimit, [](char fits) { return fits; })) {
@@ -155,20 +161,23 @@ bool CellListBondSearch::collectByCell(const BondPass& pass, const RegionSizes& 
     return std::ranges::all_of(withinLimit, [](char fits) { return fits; }) && allFound().size() <= limit;
 }
 
-// Bins layers [firstLayer, endLayer) of the partners' cells, in the memory of
-// `part`, and walks all but the last two of them, each once the two after it
-// are binned. False as soon as more than `limit` pairs are found.
+// Bins layers [binnedEnd, endLayer) of the partners' cells, in the memory of
+// `part` (those from `firstLayer` on are binned), and walks all but the
+// last two of [firstLayer, endLayer), each once the two after it are binned.
+// False as soon as more than `limit` pairs are found.
 bool CellListBondSearch::binAndCollect(const BondPass& pass, const RegionSizes& region, std::size_t limit,
-                                       int firstLayer, int endLayer, int part)
+                                       int binnedEnd, int firstLayer, int endLayer, int part)
 {
     Block& block = blocks_[static_cast<std::size_t>(part)];
-    const int binnedFirst = std::min(firstLayer + 2, endLayer);
-    partners_.binLayers(firstLayer, binnedFirst, part);
     for (int layer = firstLayer; layer + 2 < endLayer; ++layer) {
-        partners_.binLayers(layer + 2, layer + 3, part);
+        if (binnedEnd < layer + 3) {
+            partners_.binLayers(binnedEnd, layer + 3, part);
+            binnedEnd = layer + 3;
+        }
         if (!collectBlock(pass, region, limit, layer, layer + 1, block))
             return false;
     }
+    partners_.binLayers(binnedEnd, endLayer, part);
     return true;
 }
 

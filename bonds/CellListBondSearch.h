@@ -56,8 +56,8 @@ private:
     void bin(const BondPass& pass, const RegionSizes& region, std::span<const TAtomRecord> atoms,
              std::size_t perMolecule);
     bool collectByCell(const BondPass& pass, const RegionSizes& region, std::size_t limit);
-    bool binAndCollect(const BondPass& pass, const RegionSizes& region, std::size_t limit, int firstLayer,
-                       int endLayer, int part);
+    bool binAndCollect(const BondPass& pass, const RegionSizes& region, std::size_t limit, int binnedEnd,
+                       int firstLayer, int endLayer, int part);
     bool collectBlock(const BondPass& pass, const RegionSizes& region, std::size_t limit, int firstLayer,
                       int endLayer, Block& block) const;
     bool searchInOrder(const BondPass& pass, const RegionSizes& region, BondRecordFill& fill);
