@@ -14,7 +14,7 @@ namespace rv {
 namespace {
 
 // From this many molecules on, a scene's bond search is split over all the
-// threads, and two threads make scenes: one parses while the other's bonds
+// threads, and two workers make scenes: one parses while the other's bonds
 // are searched. Smaller scenes are searched one a thread, as many at once as
 // there are threads.
 constexpr int SplitSearchFrom = 100'000;
@@ -24,9 +24,8 @@ bool SplitsSearch(int threads, const MoleculeGroups& groups)
     return threads > 1 && groups.nMol >= SplitSearchFrom;
 }
 
-// The threads that make scenes, the calling thread among them; makers beyond
-// the number of scenes would have nothing to do.
-int Makers(int threads, int scenes, const MoleculeGroups& groups)
+// Workers beyond the number of scenes would have nothing to do.
+int Workers(int threads, int scenes, const MoleculeGroups& groups)
 {
     if (threads <= 1 || scenes <= 1)
         return 0;
@@ -65,15 +64,15 @@ void RefuseMoreThanAvailable(int scenes, const TQZHeader& h, QZWidth width, std:
 
 ScenePipeline::ScenePipeline(int threads, int scenes, const TQZHeader& h, QZWidth width, const MoleculeGroups& groups,
                              SceneStages stages)
-    : stages_(std::move(stages)), scenes_(scenes), makers_(Makers(threads, scenes, groups)),
+    : stages_(std::move(stages)), scenes_(scenes), workers_(Workers(threads, scenes, groups)),
       carried_(width, 0, 0)
 {
-    // One scene a maker, and one more for the scene handed over, so that no
+    // One scene a worker, and one more for the scene handed over, so that no
     // worker waits while a scene is written. Only scenes made apart from the
     // scene before them inherit from it.
-    const int slots = makers_ > 0 ? makers_ + 1 : 1;
-    const std::size_t carriedColours = makers_ > 0 ? FirstGroupAtoms(groups) : 0;
-    const std::size_t carriedBonds = makers_ > 0 ? static_cast<std::size_t>(h.NBond) : 0;
+    const int slots = workers_ > 0 ? workers_ + 1 : 1;
+    const std::size_t carriedColours = workers_ > 0 ? FirstGroupAtoms(groups) : 0;
+    const std::size_t carriedBonds = workers_ > 0 ? static_cast<std::size_t>(h.NBond) : 0;
     if (scenes > 0)
         RefuseMoreThanAvailable(slots, h, width, carriedColours, carriedBonds);
     carried_ = CarriedBonds(width, carriedColours, carriedBonds);
@@ -87,8 +86,8 @@ ScenePipeline::ScenePipeline(int threads, int scenes, const TQZHeader& h, QZWidt
             atoms[a].Color = BondCountColor(0);
         free_.push_back(&slot);
     }
-    for (int i = 0; i < std::max(makers_, 1); ++i)
-        makerState_.emplace_back(SplitsSearch(threads, groups) ? threads : 1);
+    for (int i = 0; i < std::max(workers_, 1); ++i)
+        workerState_.emplace_back(SplitsSearch(threads, groups) ? threads : 1);
 }
 
 ScenePipeline::~ScenePipeline()
@@ -104,16 +103,15 @@ ScenePipeline::~ScenePipeline()
 
 MadeScene ScenePipeline::makeScene(int k)
 {
-    if (makers_ == 0)
+    if (workers_ == 0)
         return makeSceneHere(k);
     if (handedOver_ != nullptr) {
         release(*handedOver_);
         handedOver_ = nullptr;
     }
     if (threads_.empty()) {
-        // The first maker is the calling thread's own.
-        for (auto maker = std::next(makerState_.begin()); maker != makerState_.end(); ++maker)
-            threads_.emplace_back([this, &state = *maker] { work(state); });
+        for (Worker& worker : workerState_)
+            threads_.emplace_back([this, &worker] { work(worker); });
     }
     Slot& slot = waitForScene(k);
     if (slot.error)
@@ -143,7 +141,7 @@ MadeScene ScenePipeline::makeSceneHere(int k)
 {
     Slot& slot = slots_.front();
     stages_.read(k, slot.buffers.atoms, slot.region);
-    CellListBondSearch& cells = makerState_.front().cells;
+    CellListBondSearch& cells = workerState_.front().cells;
     if (const SceneBonds bonds = stages_.bond(k, slot.buffers.atoms, slot.buffers.bonds, slot.region, cells);
         bonds.search == BondSearch::Overflowed)
         stages_.overflowed(k, bonds.recordsNeeded);
@@ -152,91 +150,72 @@ MadeScene ScenePipeline::makeSceneHere(int k)
     return {slot.packed.atoms, slot.packed.bonds};
 }
 
-bool ScenePipeline::spent() const
-{
-    return stopping_ || inputsSpent_ || nextToTake_ > scenes_;
-}
-
-bool ScenePipeline::canTake() const
-{
-    return !spent() && !taking_ && !free_.empty();
-}
-
-void ScenePipeline::work(Maker& maker)
+void ScenePipeline::work(Worker& worker)
 {
     std::unique_lock lock(mutex_);
     for (;;) {
-        workersWake_.wait(lock, [this] { return spent() || canTake(); });
-        if (spent())
+        workersWake_.wait(lock, [this] {
+            return stopping_ || inputsSpent_ || nextToTake_ > scenes_ || (!taking_ && !free_.empty());
+        });
+        if (stopping_ || inputsSpent_ || nextToTake_ > scenes_)
             return;
-        takeAndMake(maker, lock);
-    }
-}
+        Slot& slot = *free_.front();
+        free_.pop_front();
+        slot.scene = nextToTake_++;
+        taking_ = true;
+        lock.unlock();
 
-void ScenePipeline::takeAndMake(Maker& maker, std::unique_lock<std::mutex>& lock)
-{
-    Slot& slot = *free_.front();
-    free_.pop_front();
-    slot.scene = nextToTake_++;
-    taking_ = true;
-    lock.unlock();
-
-    bool whole = false;
-    try {
-        whole = stages_.take(slot.scene, maker.text, slot.buffers.atoms, slot.region);
-    } catch (...) {
-        slot.error = std::current_exception();
-    }
-    lock.lock();
-    taking_ = false;
-    inputsSpent_ = inputsSpent_ || !whole;
-    const bool make = !slot.error && !stopping_;
-    // The next scene may be taken, by a worker or by the calling thread.
-    workersWake_.notify_one();
-    sceneReady_.notify_one();
-    lock.unlock();
-
-    if (make) {
+        bool whole = false;
         try {
-            stages_.parse(slot.scene, maker.text, slot.buffers.atoms);
-            if (!whole)
-                throw std::logic_error("A scene whose inputs were spent parsed whole.");
-            slot.bonds = stages_.bond(slot.scene, slot.buffers.atoms, slot.buffers.bonds, slot.region, maker.cells);
+            whole = stages_.take(slot.scene, worker.text, slot.buffers.atoms, slot.region);
         } catch (...) {
             slot.error = std::current_exception();
         }
-        if (!slot.error) {
+        lock.lock();
+        taking_ = false;
+        inputsSpent_ = inputsSpent_ || !whole;
+        const bool make = !slot.error && !stopping_;
+        workersWake_.notify_all();  // the next scene may be taken
+        lock.unlock();
+
+        if (make) {
             try {
-                // A skipped search's bonds are the table the scene inherits.
-                const bool skipped = slot.bonds.search == BondSearch::Skipped;
-                slot.written = stages_.pack(slot.scene, slot.buffers.atoms,
-                                            skipped ? std::span<const TBondRecord>{} : slot.buffers.bonds,
-                                            slot.packed);
+                stages_.parse(slot.scene, worker.text, slot.buffers.atoms);
+                if (!whole)
+                    throw std::logic_error("A scene whose inputs were spent parsed whole.");
+                slot.bonds = stages_.bond(slot.scene, slot.buffers.atoms, slot.buffers.bonds, slot.region, worker.cells);
             } catch (...) {
-                slot.written = true;
-                slot.packError = std::current_exception();
+                slot.error = std::current_exception();
+            }
+            if (!slot.error) {
+                try {
+                    // A skipped search's bonds are the table the scene inherits.
+                    const bool skipped = slot.bonds.search == BondSearch::Skipped;
+                    slot.written = stages_.pack(slot.scene, slot.buffers.atoms,
+                                                skipped ? std::span<const TBondRecord>{} : slot.buffers.bonds,
+                                                slot.packed);
+                } catch (...) {
+                    slot.written = true;
+                    slot.packError = std::current_exception();
+                }
             }
         }
+        lock.lock();
+        slot.ready = true;
+        sceneReady_.notify_one();
     }
-    lock.lock();
-    slot.ready = true;
-    sceneReady_.notify_one();
 }
 
 ScenePipeline::Slot& ScenePipeline::waitForScene(int k)
 {
     std::unique_lock lock(mutex_);
-    for (;;) {
+    Slot* found = nullptr;
+    sceneReady_.wait(lock, [&] {
         const auto slot = std::find_if(slots_.begin(), slots_.end(), [k](const Slot& s) { return s.scene == k; });
-        if (slot != slots_.end() && slot->ready)
-            return *slot;
-        // Rather than sleep, the calling thread makes the next scene itself:
-        // one thread a core, and no wake-up of the calling thread a scene.
-        if (canTake())
-            takeAndMake(makerState_.front(), lock);
-        else
-            sceneReady_.wait(lock);
-    }
+        found = slot != slots_.end() && slot->ready ? &*slot : nullptr;
+        return found != nullptr;
+    });
+    return *found;
 }
 
 void ScenePipeline::release(Slot& slot)
@@ -251,7 +230,7 @@ void ScenePipeline::release(Slot& slot)
         slot.packError = nullptr;
         free_.push_back(&slot);
     }
-    workersWake_.notify_one();
+    workersWake_.notify_all();
 }
 
 } // namespace rv

@@ -1,15 +1,14 @@
 #pragma once
-// The scenes of a Make run, made on several threads. The makers (worker
-// threads, and the calling thread while it waits for a scene) take the
+// The scenes of a Make run, made on several threads. Worker threads take the
 // scenes' text from the inputs in order, one at a time, then parse it and
 // run their bond searches side by side, each on buffers of its own; the
 // calling thread takes the scenes back in scene order and gives each what it
 // inherits from the scene before it (CarriedBonds) before it writes it, so
-// the file is the one a single thread makes, byte for byte. The makers also
+// the file is the one a single thread makes, byte for byte. The workers also
 // pack their scenes into the bytes the file holds: the calling thread
 // patches only the bytes a scene inherits, and writes. Progress and
 // stopping stay with the calling thread: a scene is handed over only when
-// the scene loop asks for it, and whatever the makers did beyond that
+// the scene loop asks for it, and whatever the workers did beyond that
 // point, errors included, is dropped.
 #include "bonds/CarriedBonds.h"
 #include "bonds/CellListBondSearch.h"
@@ -81,10 +80,10 @@ class ScenePipeline {
 public:
     // `threads` 1 (or less) makes every scene on the calling thread in one
     // pair of buffers that carries over from scene to scene. More threads
-    // (`threads` - 1 workers and the calling thread) hold one scene a maker
-    // and the scene being written: `threads` + 1 scenes at most, or three of
-    // 100000 molecules or more, whose bond searches are split over the
-    // threads; each maker also holds the text of the one scene it parses. Each scene also holds its packed bytes.
+    // hold one scene a worker and the scene being written: `threads` + 1
+    // scenes at most, or three of 100000 molecules or more, whose bond
+    // searches are split over the threads; each worker also holds the text
+    // of the one scene it parses. Each scene also holds its packed bytes.
     // The buffers are allocated here (none without scenes).
     ScenePipeline(int threads, int scenes, const TQZHeader& h, QZWidth width, const MoleculeGroups& groups,
                   SceneStages stages);
@@ -95,7 +94,7 @@ public:
 
     // Whether the scenes are made on threads of their own (then `take` and
     // `parse` make them, else `read`).
-    bool onThreads() const { return makers_ > 0; }
+    bool onThreads() const { return workers_ > 0; }
 
     // Scene k, made; called for k = 1, 2, ... from the calling thread's
     // scene loop. It stays valid until the next call; it is empty for a
@@ -119,37 +118,28 @@ private:
     };
 
     MadeScene makeSceneHere(int k);
-    // What a maker keeps from scene to scene: its cells, and what it reads
+    // What a worker keeps from scene to scene: its cells, and what it reads
     // the scene it makes with, parsed before it takes the next.
-    struct Maker {
-        explicit Maker(int searchThreads) : cells(searchThreads) {}
+    struct Worker {
+        explicit Worker(int searchThreads) : cells(searchThreads) {}
         CellListBondSearch cells;
         SceneText text;
     };
 
-    // A worker thread's loop.
-    void work(Maker& maker);
-    // With the lock held: the inputs have no scene left to take, or the run stops.
-    bool spent() const;
-    // With the lock held: the next scene can be taken now.
-    bool canTake() const;
-    // Takes the next scene into a free slot and makes it; called, and
-    // returns, with the lock held.
-    void takeAndMake(Maker& maker, std::unique_lock<std::mutex>& lock);
-    // Scene k once made; the calling thread makes scenes while it waits.
+    void work(Worker& worker);
     Slot& waitForScene(int k);
     void release(Slot& slot);
 
     SceneStages stages_;
     int scenes_;
-    int makers_;  // 0: everything on the calling thread
+    int workers_;  // 0: everything on the calling thread
     std::deque<Slot> slots_;
-    std::deque<Maker> makerState_;  // one a maker, the calling thread's first
+    std::deque<Worker> workerState_;  // one a worker (one for the calling thread without workers)
     CarriedBonds carried_;
 
     std::mutex mutex_;
     std::condition_variable workersWake_;  // a scene may be taken: the taking is free, or a slot
-    std::condition_variable sceneReady_;   // for the calling thread: a scene is made, or may be taken
+    std::condition_variable sceneReady_;   // a scene is made, for the calling thread
     std::deque<Slot*> free_;
     int nextToTake_ = 1;
     bool taking_ = false;
@@ -157,7 +147,7 @@ private:
     bool stopping_ = false;
     Slot* handedOver_ = nullptr;  // the scene the caller holds
 
-    std::vector<std::thread> threads_;  // the workers, started with the first scene
+    std::vector<std::thread> threads_;  // started with the first scene
 };
 
 } // namespace rv
