@@ -17,11 +17,12 @@ SceneSpans::Span SceneSpans::find(int k, std::span<char> scratch)
 {
     const std::int64_t first = (k - 1) * sceneWords_;
     const std::int64_t last = first + sceneWords_;
-    countThrough(last, scratch);
-    return {wordEnd(first, scratch), wordEnd(last, scratch)};
+    Scratch held{scratch};
+    countThrough(last, held);
+    return {wordEnd(first, held), wordEnd(last, held)};
 }
 
-void SceneSpans::countThrough(std::int64_t words, std::span<char> scratch)
+void SceneSpans::countThrough(std::int64_t words, Scratch& scratch)
 {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -55,22 +56,28 @@ void SceneSpans::countThrough(std::int64_t words, std::span<char> scratch)
     }
 }
 
-std::int64_t SceneSpans::readBlock(std::int64_t b, std::span<char> scratch) const
+std::int64_t SceneSpans::readBlock(std::int64_t b, Scratch& scratch) const
 {
+    if (scratch.block == b)
+        return scratch.read;
     const std::int64_t from = b == 0 ? start_ : blockStart(b) - 1;
     const auto size = static_cast<std::size_t>(blockStart(b + 1) - from);
-    if (scratch.size() < size)
+    if (scratch.bytes.size() < size)
         throw std::logic_error("The scratch of a scene's span holds less than a block.");
-    return file_->readAt(from, scratch.data(), size);
+    const std::int64_t read = file_->readAt(from, scratch.bytes.data(), size);
+    // A block that could not be read is tried again when asked for again.
+    scratch.block = read < 0 ? -1 : b;
+    scratch.read = read;
+    return read;
 }
 
-std::int64_t SceneSpans::countBlock(std::int64_t b, std::span<char> scratch, std::int64_t& fileEnd) const
+std::int64_t SceneSpans::countBlock(std::int64_t b, Scratch& scratch, std::int64_t& fileEnd) const
 {
     fileEnd = -1;
     const std::int64_t read = readBlock(b, scratch);
     if (read < 0)
         return -1;
-    const char* const data = scratch.data();
+    const char* const data = scratch.bytes.data();
     std::int64_t left = INT64_MAX;
     AfterWords(data, data + read, left);
     std::int64_t ends = INT64_MAX - left;
@@ -84,7 +91,7 @@ std::int64_t SceneSpans::countBlock(std::int64_t b, std::span<char> scratch, std
     return ends;
 }
 
-std::int64_t SceneSpans::wordEnd(std::int64_t words, std::span<char> scratch)
+std::int64_t SceneSpans::wordEnd(std::int64_t words, Scratch& scratch)
 {
     std::int64_t b = 0, before = 0;
     Located& located = located_[static_cast<std::size_t>(words / std::max<std::int64_t>(sceneWords_, 1)) %
@@ -109,7 +116,7 @@ std::int64_t SceneSpans::wordEnd(std::int64_t words, std::span<char> scratch)
     if (read < 0)
         return from;  // the block could be counted but no longer read: nothing of it is taken
     std::int64_t left = words - before;
-    const char* const data = scratch.data();
+    const char* const data = scratch.bytes.data();
     // The place after the word, or the end of the file it ends with.
     const std::int64_t place = from + (AfterWords(data, data + read, left) - data);
     std::lock_guard lock(mutex_);

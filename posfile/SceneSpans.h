@@ -46,19 +46,29 @@ public:
     const std::shared_ptr<const ReadOnlyFile>& file() const { return file_; }
 
 private:
+    // A caller's scratch and the block it holds: a scene's last word most
+    // often lies in the block its thread counted last, which then need not
+    // be read again to find it.
+    struct Scratch {
+        std::span<char> bytes;
+        std::int64_t block = -1;  // -1: none
+        std::int64_t read = 0;    // the bytes of it that were read
+    };
+
     // Makes sure the word ends are counted through the `words`-th word, or
     // to the end of the file.
-    void countThrough(std::int64_t words, std::span<char> scratch);
+    void countThrough(std::int64_t words, Scratch& scratch);
     // Word ends in block b, read into `scratch`, counting the word that
     // ends with the file; -1 when it cannot be read. `fileEnd`: where the
     // file ends when it ends in the block, else -1.
-    std::int64_t countBlock(std::int64_t b, std::span<char> scratch, std::int64_t& fileEnd) const;
+    std::int64_t countBlock(std::int64_t b, Scratch& scratch, std::int64_t& fileEnd) const;
     // Where the `words`-th word ends, once counted (0: `start`), or the
     // end of the file when it has fewer.
-    std::int64_t wordEnd(std::int64_t words, std::span<char> scratch);
+    std::int64_t wordEnd(std::int64_t words, Scratch& scratch);
     // Block b's bytes with the byte before it (which tells whether a word
-    // ends at its first byte), or from `start` for the first block.
-    std::int64_t readBlock(std::int64_t b, std::span<char> scratch) const;
+    // ends at its first byte), or from `start` for the first block, in
+    // `scratch` unless it holds them already; -1 when they cannot be read.
+    std::int64_t readBlock(std::int64_t b, Scratch& scratch) const;
     std::int64_t blockStart(std::int64_t b) const
     {
         return start_ + b * static_cast<std::int64_t>(blockBytes_);
