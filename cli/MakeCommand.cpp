@@ -116,24 +116,30 @@ std::string JoinedNames(const std::vector<std::string>& names)
 }
 
 // The window shows a head it cannot read by the fields' reset values; on a
-// command line a notice says which item could not be read.
-void NoticeUnreadableHead(const std::string& posFile, const std::vector<std::string>& layout, Notices& notices)
+// command line a notice says which item could not be read. Gives the items
+// the head gave values for: all of the layout, or none.
+std::vector<std::string> ReadHeadItems(const std::string& posFile, const std::vector<std::string>& layout,
+                                       Notices& notices)
 {
     PosTextReader pos;
     if (layout.empty() || !pos.open(posFile))
-        return;
+        return layout;
     const std::vector<HeadValue> values = ReadPosHead(pos, layout);
-    if (const HeadValue* unread = FirstUnreadItem(values))
-        notices.message(fmt::format("{} The fields keep their reset values.",
-                                    pos.describeFailure(fmt::format("the head item \"{}\"", unread->item))));
+    const HeadValue* unread = FirstUnreadItem(values);
+    if (!unread)
+        return layout;
+    notices.message(fmt::format("{} The fields keep their reset values.",
+                                pos.describeFailure(fmt::format("the head item \"{}\"", unread->item))));
+    return {};
 }
 
-// Without a setup file whose layout reads them from the head, nothing gives
-// the counts: the run would make an empty file. Refused unless --set gives them.
-void RefuseMissingCounts(const std::string& posFile, const std::vector<std::string>& layout,
+// Without a setup file whose layout reads them from a head that can be
+// read, nothing gives the counts: the run would make an empty file and
+// report success. Refused unless --set gives them.
+void RefuseMissingCounts(const std::string& posFile, const std::vector<std::string>& headItems,
                          const std::vector<FieldText>& fields)
 {
-    const auto read = [&](std::string_view item) { return std::ranges::find(layout, item) != layout.end(); };
+    const auto read = [&](std::string_view item) { return std::ranges::find(headItems, item) != headItems.end(); };
     const auto set = [&](MakeField field) { return std::ranges::find(fields, field, &FieldText::field) != fields.end(); };
     std::vector<std::string> missing;
     if (!read(ItemMolType) && !set(MakeField::MolType))
@@ -214,6 +220,7 @@ RunOutcome Make(const MakeArgs& args, const std::vector<FieldText>& fields, cons
     std::optional<ImportedTrajectory> trajectory;
     const TrajectoryFormat* format = nullptr;
     int frameCount = 0;
+    std::vector<std::string> headItems;  // of a position file's head
     if (!args.from.empty()) {
         // Frames before the scenes made are passed over, as the text's are.
         FramesMade made{.frameOne = args.bondOnce};
@@ -228,7 +235,7 @@ RunOutcome Make(const MakeArgs& args, const std::vector<FieldText>& fields, cons
         page.layout().setRegionCenter(trajectory->centred());
         page.takeHead(trajectory->headValues(frames.complete));
     } else {
-        NoticeUnreadableHead(args.posFile, page.inputs().layout, ctx.notices);
+        headItems = ReadHeadItems(args.posFile, page.inputs().layout, ctx.notices);
     }
     for (const FieldText& f : fields) {
         try {
@@ -277,7 +284,7 @@ RunOutcome Make(const MakeArgs& args, const std::vector<FieldText>& fields, cons
     }
     MakeResult made;
     if (!trajectory) {
-        RefuseMissingCounts(args.posFile, inputs.layout, fields);
+        RefuseMissingCounts(args.posFile, headItems, fields);
         made = MakeQZ(inputs, page.defaultColor(), ctx);
     } else {
         TrajectorySceneSource scenes(*trajectory);

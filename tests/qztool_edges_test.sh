@@ -346,6 +346,12 @@ test_missing_counts() {
     printf '1 5 0 0\n' >"$WORK/zero.dat"
     "$QZTOOL" make "$WORK/zero.dat" --setup "$WORK/counts.ini" --set NBond=0 -o "$WORK/z.qz" -q
     check "a head of NScene 0: its header-only file" -- test "$(scenes_of "$WORK/z.qz")" -eq 0
+    # A head that cannot be read gives no counts either (a gzipped position file, say).
+    printf '1 x5 0 0\n' >"$WORK/badhead.dat"
+    "$QZTOOL" make "$WORK/badhead.dat" --setup "$WORK/counts.ini" -o "$WORK/h.qz" -q 2>"$WORK/err"
+    check "an unreadable head: refused" -- status_is $? 1
+    check "an unreadable head: which item" -- has "$WORK/err" 'where the head item "Num. of Mol. 1" needs a number'
+    check "an unreadable head: no output" -- test ! -e "$WORK/h.qz"
     "$QZTOOL" make "$WORK/big.dat" $BIG --threads 0 -o "$WORK/c.qz" 2>"$WORK/err"
     check "--threads 0: usage error" -- status_is $? 2
     check "--threads 0: the range in words" -- has "$WORK/err" "1 or more, not 0"
