@@ -233,7 +233,7 @@ RunOutcome Make(const MakeArgs& args, const std::vector<FieldText>& fields, cons
         const FrameCount frames = CountFrames(args.posFile, *format, &spacing);
         frameCount = frames.complete;
         page.layout().setRegionCenter(trajectory->centred());
-        page.takeHead(trajectory->headValues(frames.complete));
+        page.takeHead(trajectory->headValues(frames.complete), MakePage::HeadDigits::Exact);
     } else {
         headItems = ReadHeadItems(args.posFile, page.inputs().layout, ctx.notices);
     }

@@ -2,19 +2,34 @@
 
 #include "common/Errors.h"
 #include "common/PrintableText.h"
+#include "common/TextToNumber.h"
 #include "import/AtomSelection.h"
+#include "make/FixedNotation.h"
 #include "setup/HeaderItems.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <stdexcept>
 
 namespace rv {
 
 namespace {
+
+// The number of the shortest decimal text within `tolerance` of `value`.
+double ShortestDecimalNear(double value, double tolerance)
+{
+    for (int digits = 1; digits < std::numeric_limits<double>::max_digits10; ++digits) {
+        const double near = StrToFloat(fmt::format("{:.{}e}", value, digits - 1));
+        if (std::abs(near - value) <= tolerance)
+            return near;
+    }
+    return value;
+}
 
 // "A to B" with six significant digits, or as many more as it takes to
 // print two different sizes differently.
@@ -62,13 +77,25 @@ ImportedTrajectory::ImportedTrajectory(std::unique_ptr<TrajectoryReader> reader,
     }
     centred_ = std::ranges::all_of(std::array{0, 1, 2},
                                    [&](int axis) { return box->lo[axis] + box->hi[axis] == 0; });
+    // Every frame moves by the same amount, so that atoms keep their own
+    // movement where the box changes (shrink-wrapped boundaries, NPT).
+    for (std::size_t axis = 0; axis < 3; ++axis)
+        origin_[axis] = centred_ ? 0 : box->lo[axis];
     time0_ = frameTime(frames_[0], 0);
+    // Steps times --dt, and the difference of two times, carry the last
+    // bits of binary arithmetic: 7 x 0.005 is 0.035000000000000003 and
+    // 0.0019 - 0.0015 is 0.00039999999999999996. The decimals meant are
+    // the shortest within those bits.
+    const double time0Bits = std::abs(time0_) * 2 * std::numeric_limits<double>::epsilon();
+    time0_ = ShortestDecimalNear(time0_, time0Bits);
     decideOrder(options);
     // The second frame gives the time between frames.
     if (take(frames_[1], 2, nullptr)) {
         pending_ = 2;
         refuseUnknownOrder(options);
-        dt_ = frameTime(frames_[1], 1) - time0_;
+        const double time1 = frameTime(frames_[1], 1);
+        const double dtBits = std::max(std::abs(time1), std::abs(time0_)) * 4 * std::numeric_limits<double>::epsilon();
+        dt_ = ShortestDecimalNear(time1 - time0_, dtBits);
     }
 }
 
@@ -303,25 +330,23 @@ void ImportedTrajectory::makeScene(SceneFrame& scene)
     for (std::size_t j = 0; j < order_.size(); ++j) {
         const auto& p = scene.frame.positions[static_cast<std::size_t>(order_[j])];
         for (std::size_t axis = 0; axis < 3; ++axis)
-            scene.xyz[j][axis] = (p[axis] - scene.origin[axis]) * scale_;
+            scene.xyz[j][axis] = (p[axis] - origin_[axis]) * scale_;
     }
 }
 
-// Where the coordinates of the scene's frame, whose box is `box`, start,
-// and that box as the scene's coordinates lie in it.
+// The box of the scene's frame, `box`, as the scene's coordinates lie in it.
 void ImportedTrajectory::takeRegion(const Box& box, SceneFrame& scene)
 {
     const std::array<bool, 3>& periodic = scene.frame.periodic;
     std::array<double, 3> size{};
     RegionSizes& region = scene.region;
     for (std::size_t axis = 0; axis < 3; ++axis) {
-        scene.origin[axis] = centred_ ? (box.lo[axis] + box.hi[axis]) * 0.5 : box.lo[axis];
         size[axis] = (box.hi[axis] - box.lo[axis]) * scale_;
         // An open axis may shrink to a plane; a periodic one must keep a size.
         if (periodic[axis] ? !(size[axis] > 0) : size[axis] < 0)
             throw FileError(fmt::format("{}, frame {}: the box is empty on {}.", QuotedPath(reader_->path()),
                                         scene.number, "xyz"[axis]));
-        region.low[axis] = (box.lo[axis] - scene.origin[axis]) * scale_;
+        region.low[axis] = (box.lo[axis] - origin_[axis]) * scale_;
     }
     region.x = size[0];
     region.y = size[1];
@@ -400,7 +425,41 @@ std::vector<std::string> ImportedTrajectory::closingNotices(ImportTarget target)
                                       "it finds bonds across those boundaries (make --from does not).",
                                       QuotedPath(reader_->path()), fmt::join(axes, ", ")));
     }
+    if (!toQZ) {
+        if (std::string settings = headSettingsLostToRounding(); !settings.empty())
+            notices.push_back(fmt::format(
+                "A Make run of the position file shows its head's box to 3 decimals, Time0 to 2 and Dt to 3, as "
+                "the Make page does; {} keeps the trajectory's own values (make --from does).",
+                settings));
+    }
     return notices;
+}
+
+// The --set options that give the head's real values which the Make page's
+// fixed notation would change, or empty when it keeps them all. A value
+// whose decimal text only reads back a last bit apart (3 x 4.05) is kept.
+std::string ImportedTrajectory::headSettingsLostToRounding() const
+{
+    std::vector<std::string> settings;
+    const auto keep = [&](std::string_view field, double value, int decimals) {
+        const double shown = StrToFloat(FixedText(value, decimals));
+        if (std::abs(shown - value) > 1e-12 * std::max(1.0, std::abs(value)))
+            settings.push_back(fmt::format("--set {}={}", field, value));
+    };
+    const std::array<std::string_view, 3> maxFields{"Vlx2", "Vly2", "Vlz2"};
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        // A centred box is written as its two halves.
+        if (centred_) {
+            const std::array<std::string_view, 3> minFields{"Vlx1", "Vly1", "Vlz1"};
+            keep(minFields[axis], -firstSize_[axis] * 0.5, 3);
+            keep(maxFields[axis], firstSize_[axis] * 0.5, 3);
+        } else {
+            keep(maxFields[axis], firstSize_[axis], 3);
+        }
+    }
+    keep("Time0", time0_, 2);
+    keep("Dt", dt_, 3);
+    return fmt::format("{}", fmt::join(settings, " "));
 }
 
 } // namespace rv

@@ -1,7 +1,7 @@
 #pragma once
 // A trajectory as QZ files want it: atoms reordered so the first group comes
-// first (whole molecules with --molecules), coordinates moved so the box
-// starts at 0 (or stays centred on the origin) and scaled, times from the
+// first (whole molecules with --molecules), coordinates moved so the first
+// frame's box starts at 0 (or stays centred on the origin) and scaled, times from the
 // file or the time step, and each frame's own box and periodic axes for its
 // bonds. It reads the first two frames when it opens, so the time step
 // between frames is known before the first scene is handed on; after them
@@ -57,7 +57,6 @@ struct SceneFrame {
     Frame frame;
     AtomLines lines;
     int number = 0;                          // of the frame, from 1
-    std::array<double, 3> origin{};          // where its coordinates start
     RegionSizes region;                      // its box as the scene's coordinates lie in it
     std::vector<std::array<double, 3>> xyz;  // the scene: x y z per atom in QZ order
 };
@@ -125,6 +124,7 @@ public:
 
 private:
     void decideOrder(const ImportOptions& options);
+    std::string headSettingsLostToRounding() const;
     void refuseUnknownOrder(const ImportOptions& options) const;
     std::optional<Box> boxOf(const Frame& frame) const;
     double frameTime(const Frame& frame, int index) const;
@@ -178,6 +178,7 @@ private:
     int molType_ = 0, nMol1_ = 0, nMol2_ = 0;
     bool centred_ = false;
     std::array<double, 3> firstSize_{};
+    std::array<double, 3> origin_{};  // where the first frame's box starts, or its centre
     double time0_ = 0, dt_ = 0;
 
     // The frame that stopped the trajectory (0: none) and why; set by

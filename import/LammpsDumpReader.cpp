@@ -47,8 +47,16 @@ const char* WordEnd(const char* p, const char* end)
 
 bool IsTiltName(std::string_view word)
 {
-    return word == "xy" || word == "xz" || word == "yz" || word == "abc" || word == "origin";
+    return word == "xy" || word == "xz" || word == "yz";
 }
+
+// A box given by its edge vectors (LAMMPS's general triclinic boxes).
+bool IsEdgeVectorName(std::string_view word)
+{
+    return word == "abc" || word == "origin";
+}
+
+constexpr std::string_view Triclinic = "the box is triclinic; only orthogonal boxes can be made into QZ files.";
 
 // Whether the boundary of an axis, as ITEM: BOX BOUNDS writes it, is
 // periodic: "pp"; or open: f (fixed), s (shrink-wrapped) or m (shrink-wrapped
@@ -140,16 +148,23 @@ bool LammpsDumpReader::readHead(Frame& frame)
                 return false;
             count = IntAt(here(), Trimmed(value));
         } else if (StartsWith(item, "BOX BOUNDS")) {
-            periodic = readBoundaries(item.substr(10));
+            const BoxBoundaries boundaries = readBoundaries(item.substr(10));
+            periodic = boundaries.periodic;
             for (int axis = 0; axis < 3; ++axis) {
                 if (!lineInFrame(value))
                     return false;
                 Words bounds(value);
-                std::string_view lo, hi, extra;
+                std::string_view lo, hi, tilt;
                 if (!bounds.next(lo) || !bounds.next(hi))
                     fail("a box line needs two numbers, lo and hi.");
-                if (bounds.next(extra))
-                    fail("the box is triclinic; only orthogonal boxes can be made into QZ files.");
+                if (bounds.next(tilt) != boundaries.tilted)
+                    fail(boundaries.tilted ? "a box line of a box with tilt factors needs three numbers, lo, hi and "
+                                             "the tilt."
+                                           : Triclinic);
+                // A box whose tilt factors are all 0 is orthogonal, and its
+                // bounds are its edges.
+                if (boundaries.tilted && RealAt(here(), tilt) != 0)
+                    fail(Triclinic);
                 box.lo[axis] = RealAt(here(), lo);
                 box.hi[axis] = RealAt(here(), hi);
             }
@@ -172,17 +187,23 @@ bool LammpsDumpReader::readHead(Frame& frame)
     }
 }
 
-// The words after ITEM: BOX BOUNDS: a boundary for each axis (none in old
-// dumps, whose boxes are periodic), which axes are periodic.
-std::array<bool, 3> LammpsDumpReader::readBoundaries(std::string_view words) const
+// The words after ITEM: BOX BOUNDS: "xy xz yz" where the box lines carry
+// tilt factors, then a boundary for each axis (none in old dumps, whose boxes
+// are periodic).
+LammpsDumpReader::BoxBoundaries LammpsDumpReader::readBoundaries(std::string_view words) const
 {
-    std::array<bool, 3> periodic{true, true, true};
+    BoxBoundaries found;
+    std::array<bool, 3>& periodic = found.periodic;
     Words boundaries(words);
     std::string_view word;
     std::size_t axes = 0;
     while (boundaries.next(word)) {
-        if (IsTiltName(word))
-            fail("the box is triclinic; only orthogonal boxes can be made into QZ files.");
+        if (IsEdgeVectorName(word))
+            fail(Triclinic);
+        if (IsTiltName(word)) {
+            found.tilted = true;
+            continue;
+        }
         const std::optional<bool> axisPeriodic = PeriodicBoundary(word);
         if (!axisPeriodic)
             fail(fmt::format("'{}' in ITEM: BOX BOUNDS is no boundary (pp periodic; f, s or m at each end open).",
@@ -193,7 +214,7 @@ std::array<bool, 3> LammpsDumpReader::readBoundaries(std::string_view words) con
     }
     if (axes != 0 && axes != periodic.size())
         fail(fmt::format("ITEM: BOX BOUNDS gives {} boundar{}; a box has three.", axes, axes == 1 ? "y" : "ies"));
-    return periodic;
+    return found;
 }
 
 LammpsDumpReader::Columns LammpsDumpReader::findColumns(std::string_view names) const

@@ -26,7 +26,13 @@ private:
     AtomLines::Layout lineLayout() const override;
     void parseAtomLines(AtomLineSource& source, AtomLines& lines, Frame& frame) const override;
 
-    std::array<bool, 3> readBoundaries(std::string_view words) const;
+    // The words after ITEM: BOX BOUNDS: which axes are periodic, and
+    // whether the box lines carry tilt factors.
+    struct BoxBoundaries {
+        std::array<bool, 3> periodic{true, true, true};
+        bool tilted = false;
+    };
+    BoxBoundaries readBoundaries(std::string_view words) const;
     Columns findColumns(std::string_view atomsLine) const;
     bool nextAtomLine(std::string_view& line, long long index);
     void splitAtomLine(std::string_view line);

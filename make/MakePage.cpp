@@ -6,6 +6,8 @@
 #include "posfile/PosHead.h"
 #include "setup/HeaderItems.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
@@ -272,7 +274,7 @@ void MakePage::ApplyPositionHead(PosTextReader& pos)
     takeHead(ReadPosHead(pos, layout_.header()));
 }
 
-void MakePage::takeHead(const std::vector<HeadValue>& values)
+void MakePage::takeHead(const std::vector<HeadValue>& values, HeadDigits digits)
 {
     ChangeScope scope(*this);
     for (MakeField f : {MakeField::MolType, MakeField::NMol, MakeField::NMol1, MakeField::NMol2, MakeField::NBond,
@@ -284,7 +286,7 @@ void MakePage::takeHead(const std::vector<HeadValue>& values)
 
     for (const HeadValue& value : values) {
         if (value.read)
-            writeHeadValue(value);
+            writeHeadValue(value, digits);
     }
 
     const std::int64_t nMol1 = StrToInt(text(MakeField::NMol1));
@@ -293,7 +295,18 @@ void MakePage::takeHead(const std::vector<HeadValue>& values)
         setText(MakeField::NBond, Decimal(3 * (nMol1 + nMol2)));
 }
 
-void MakePage::writeHeadValue(const HeadValue& value)
+namespace {
+
+// A head value's text in its field: fixed notation with the field's
+// decimals, or the shortest text that reads back as the same number.
+std::string HeadRealText(double value, int decimals, MakePage::HeadDigits digits)
+{
+    return digits == MakePage::HeadDigits::Exact ? fmt::format("{}", value) : FixedText(value, decimals);
+}
+
+} // namespace
+
+void MakePage::writeHeadValue(const HeadValue& value, HeadDigits digits)
 {
     const std::string_view item = value.item;
     if (item == ItemMolType) {
@@ -305,27 +318,27 @@ void MakePage::writeHeadValue(const HeadValue& value)
     } else if (item == ItemNScene) {
         setText(MakeField::NScene, Decimal(value.integer));
     } else if (item == ItemRegionSize) {
-        writeRegionBounds(MakeField::Vlx1, MakeField::Vlx2, value.real);
-        writeRegionBounds(MakeField::Vly1, MakeField::Vly2, value.real);
-        writeRegionBounds(MakeField::Vlz1, MakeField::Vlz2, value.real);
+        writeRegionBounds(MakeField::Vlx1, MakeField::Vlx2, value.real, digits);
+        writeRegionBounds(MakeField::Vly1, MakeField::Vly2, value.real, digits);
+        writeRegionBounds(MakeField::Vlz1, MakeField::Vlz2, value.real, digits);
     } else if (item == ItemRegionSizeX) {
-        writeRegionBounds(MakeField::Vlx1, MakeField::Vlx2, value.real);
+        writeRegionBounds(MakeField::Vlx1, MakeField::Vlx2, value.real, digits);
     } else if (item == ItemRegionSizeY) {
-        writeRegionBounds(MakeField::Vly1, MakeField::Vly2, value.real);
+        writeRegionBounds(MakeField::Vly1, MakeField::Vly2, value.real, digits);
     } else if (item == ItemRegionSizeZ) {
-        writeRegionBounds(MakeField::Vlz1, MakeField::Vlz2, value.real);
+        writeRegionBounds(MakeField::Vlz1, MakeField::Vlz2, value.real, digits);
     } else if (item == ItemInitialTime) {
-        setText(MakeField::Time0, FixedText(value.real, 2));
+        setText(MakeField::Time0, HeadRealText(value.real, 2, digits));
     } else if (item == ItemTimeStep) {
-        setText(MakeField::Dt, FixedText(value.real, 3));
+        setText(MakeField::Dt, HeadRealText(value.real, 3, digits));
     }
 }
 
-void MakePage::writeRegionBounds(MakeField min, MakeField max, double size)
+void MakePage::writeRegionBounds(MakeField min, MakeField max, double size, HeadDigits digits)
 {
     const bool centered = layout_.regionCenter();
-    setText(min, FixedText(centered ? -size * 0.5 : 0.0, 3));
-    setText(max, FixedText(centered ? size * 0.5 : size, 3));
+    setText(min, HeadRealText(centered ? -size * 0.5 : 0.0, 3, digits));
+    setText(max, HeadRealText(centered ? size * 0.5 : size, 3, digits));
 }
 
 MakeInputs MakePage::inputs() const

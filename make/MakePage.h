@@ -96,11 +96,16 @@ public:
     // setup loading call it to read the head again.
     void PosFileEditChange();
 
+    // How head values are written into their fields: as the page shows a
+    // position file's head (the region to 3 decimals, Time0 to 2, Dt to 3),
+    // or exactly, for a trajectory's box and times, which may need more.
+    enum class HeadDigits { AsShown, Exact };
+
     // Fills the head fields from head values that did not come from the
-    // position file's text (a trajectory reader's), exactly as reading them
-    // by the layout would: fields reset, each value through its rule, NBond
-    // from the group counts.
-    void takeHead(const std::vector<HeadValue>& values);
+    // position file's text (a trajectory reader's), as reading them by the
+    // layout would: fields reset, each value through its rule, NBond from
+    // the group counts.
+    void takeHead(const std::vector<HeadValue>& values, HeadDigits digits = HeadDigits::AsShown);
 
     // A position file chosen in a file dialog, on the command line or by a
     // drop of several files: PosFile receives it (its rule runs if the text
@@ -128,8 +133,8 @@ private:
     void runRule(MakeField field);
 
     void ApplyPositionHead(PosTextReader& pos);
-    void writeHeadValue(const HeadValue& value);
-    void writeRegionBounds(MakeField min, MakeField max, double size);
+    void writeHeadValue(const HeadValue& value, HeadDigits digits);
+    void writeRegionBounds(MakeField min, MakeField max, double size, HeadDigits digits);
     void MolTypeEditChange();
     void NMol12EditChange();
     void NBondEditChange();

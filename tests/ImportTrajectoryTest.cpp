@@ -61,6 +61,32 @@ TEST(ImportTrajectory, TimesComeFromTheStepsOrTheFrames)
     EXPECT_EQ(plain.dt(), 0.5);
 }
 
+// Times are the decimals the file and --dt give, not the last bits of the
+// binary arithmetic that combines them.
+TEST(ImportTrajectory, TimesAreTheDecimalsMeant)
+{
+    const std::vector<std::string> frames = {"1 1 1 1\n", "1 2 2 2\n"};
+    TempDir dir;
+    const std::string steps = dir.file("steps.dump");
+    WriteText(steps, Dump("id x y z", frames));
+    const struct {
+        double dt, time0, between;
+    } cases[] = {{0.0007, 0.07, 0.07}, {0.007, 0.7, 0.7}, {0.011, 1.1, 1.1}, {0.25, 25, 25}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dt);
+        ImportedTrajectory t = Open(steps, {.dt = c.dt});
+        EXPECT_EQ(t.time0(), c.time0);
+        EXPECT_EQ(t.dt(), c.between);
+    }
+
+    const std::string times = dir.file("times.dump");
+    WriteText(times, "ITEM: TIME\n0.0015\n" + Dump("id x y z", {frames[0]}) + "ITEM: TIME\n0.0019\n" +
+                         Dump("id x y z", {frames[1]}));
+    ImportedTrajectory t = Open(times);
+    EXPECT_EQ(t.time0(), 0.0015);
+    EXPECT_EQ(t.dt(), 0.0004);
+}
+
 // Whole molecules of equal size, the first group's first.
 TEST(ImportTrajectory, MoleculesBecomeQZMolecules)
 {

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -92,11 +93,45 @@ TEST(TrajectoryBox, LammpsBoundaryFlags)
         {" pf pp pp", {}, "'pf' in ITEM: BOX BOUNDS is no boundary"},
         {" pp pp", {}, "ITEM: BOX BOUNDS gives 2 boundaries; a box has three."},
         {" pp pp pp pp", {}, "ITEM: BOX BOUNDS gives 4 boundaries"},
-        {" xy xz yz pp pp pp", {}, "the box is triclinic"},
+        {" xy xz yz pp pp pp", {}, "a box line of a box with tilt factors needs three numbers"},
+        {" abc origin pp pp pp", {}, "the box is triclinic"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.words);
         ExpectPeriodic(Dump({{c.words, {0, 10}, "1 1 2 3\n"}}), c.periodic, c.refused);
+    }
+}
+
+// A box written with tilt factors that are all 0 is orthogonal.
+TEST(TrajectoryBox, LammpsTiltFactors)
+{
+    const struct {
+        const char* tilts;
+        const char* refused = nullptr;
+    } cases[] = {
+        {"0 0.0 -0e0"},
+        {"0 0.5 0", "the box is triclinic"},
+        {"0 0 1e-9", "the box is triclinic"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tilts);
+        std::string tilts[3];
+        std::istringstream(c.tilts) >> tilts[0] >> tilts[1] >> tilts[2];
+        const std::variant<Frame, std::string> read =
+            FirstFrame(fmt::format("ITEM: TIMESTEP\n0\nITEM: NUMBER OF ATOMS\n1\nITEM: BOX BOUNDS xy xz yz pp ff pp\n"
+                                   "0 8 {}\n-1 9 {}\n0 10 {}\nITEM: ATOMS id x y z\n1 1 2 3\n",
+                                   tilts[0], tilts[1], tilts[2]));
+        if (c.refused) {
+            ASSERT_TRUE(std::holds_alternative<std::string>(read));
+            EXPECT_NE(std::get<std::string>(read).find(c.refused), std::string::npos) << std::get<std::string>(read);
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<Frame>(read)) << std::get<std::string>(read);
+        const Frame& frame = std::get<Frame>(read);
+        EXPECT_EQ(frame.periodic, (std::array{true, false, true}));
+        ASSERT_TRUE(frame.box);
+        EXPECT_EQ(frame.box->lo, (std::array{0.0, -1.0, 0.0}));
+        EXPECT_EQ(frame.box->hi, (std::array{8.0, 9.0, 10.0}));
     }
 }
 
@@ -149,22 +184,25 @@ private:
 };
 
 // Each scene's region is its own frame's box as the scene's coordinates lie
-// in it: moved to start at 0, or centred, and scaled.
+// in it. Every frame moves as the first does (its box to start at 0, or
+// centred) and is scaled, so an atom that stays put stays put in the scenes
+// while a shrink-wrapped box grows around it.
 TEST_F(ImportedBox, EachSceneHasItsFramesRegion)
 {
-    ImportedTrajectory moved = open({{" ss pp pp", {0, 10}, "1 1 2 3\n"},
-                                     {" ss pp pp", {1, 12}, "1 2 2 3\n"},
-                                     {" pp pp ff", {1, 12}, "1 2 2 3\n"}});
+    ImportedTrajectory moved = open({{" ss pp pp", {2, 12}, "1 3 2 3\n"},
+                                     {" ss pp pp", {1, 12}, "1 3 2 3\n"},
+                                     {" pp pp ff", {-1, 12}, "1 2 2 3\n"}});
     const struct {
-        double x;
+        double x, low, atom;
         std::array<bool, 3> periodic;
-    } moves[] = {{10, {false, true, true}}, {11, {false, true, true}}, {11, {true, true, false}}};
+    } moves[] = {{10, 0, 1, {false, true, true}}, {11, -1, 1, {false, true, true}}, {13, -3, 0, {true, true, false}}};
     for (const auto& m : moves) {
         ASSERT_TRUE(moved.nextScene());
         const RegionSizes& r = moved.sceneRegion();
         EXPECT_EQ((std::array{r.x, r.y, r.z}), (std::array{m.x, 10.0, 10.0}));
         EXPECT_EQ(r.periodic, m.periodic);
-        EXPECT_EQ(r.low, (std::array{0.0, 0.0, 0.0}));
+        EXPECT_EQ(r.low, (std::array{m.low, 0.0, 0.0}));
+        EXPECT_EQ(moved.scene()[0][0], m.atom);
     }
 
     ImportedTrajectory centred = open(

@@ -40,9 +40,11 @@ for entry in "${cases[@]}"; do
     if ! "$QZTOOL" import "$DATA/$file" -o "$WORK/imported.dat" "${options[@]}" -q 2>"$WORK/err"; then
         fail "import $file"; cat "$WORK/err"; continue
     fi
+    # The head values that the Make page would round, as import's notice gives them.
+    read -r -a exact_head <<<"$(grep -o -- '--set [A-Za-z0-9]*=[^ ]*' "$WORK/err" | tr '\n' ' ')"
     for width in "" --qz16; do
         "$QZTOOL" make "$WORK/imported.dat" --setup "$WORK/imported.ini" -o "$WORK/a.qz" $width "${make_options[@]}" \
-            "${same_sizes[@]}" 2>/dev/null
+            "${same_sizes[@]}" "${exact_head[@]}" 2>/dev/null
         "$QZTOOL" make "$DATA/$file" --from auto "${options[@]}" -o "$WORK/b.qz" $width "${make_options[@]}" \
             2>/dev/null
         if [ -n "$box" ]; then
@@ -210,6 +212,25 @@ for input in /dev/zero "$WORK/fifo"; do
         rm -f "$WORK"/out.*
     done
 done
+
+# Times and a box that need more decimals than the Make page shows: make
+# --from keeps them exactly, and import says how a Make run of its position
+# file keeps them too.
+for step in 0.0015 0.0019; do
+    printf 'ITEM: TIME\n%s\nITEM: TIMESTEP\n0\nITEM: NUMBER OF ATOMS\n1\nITEM: BOX BOUNDS pp pp pp\n' $step
+    printf '0 5.038789\n0 10\n0 10\nITEM: ATOMS id x y z\n1 1 2 3\n'
+done >"$WORK/fine.dump"
+expect_status 0 "make --from with fine times" -- "$QZTOOL" make "$WORK/fine.dump" --from lammps -o "$WORK/fine.qz" -q --set NBond=10
+"$QZTOOL" info "$WORK/fine.qz" >"$WORK/out"
+expect_text "$WORK/out" "Time0:    0.0015" "make --from keeps Time0"
+expect_text "$WORK/out" "Dt:       0.0004" "make --from keeps Dt"
+expect_text "$WORK/out" "Region:   x 0 .. 5.038789," "make --from keeps the box"
+expect_status 0 "import with fine times" -- "$QZTOOL" import "$WORK/fine.dump" -o "$WORK/fine.dat" -q
+expect_text "$WORK/err" "--set Vlx2=5.038789 --set Time0=0.0015 --set Dt=0.0004" "import names the values the page rounds"
+read -r -a exact_head <<<"$(grep -o -- '--set [A-Za-z0-9]*=[^ ]*' "$WORK/err" | tr '\n' ' ')"
+expect_status 0 "make of the imported position file, exactly" -- "$QZTOOL" make "$WORK/fine.dat" \
+    --setup "$WORK/fine.ini" -o "$WORK/fine2.qz" -q --set NBond=10 --size 1-999999=1.0 "${exact_head[@]}"
+check "the two ways give the same bytes" -- cmp "$WORK/fine.qz" "$WORK/fine2.qz"
 
 # Usage errors.
 "$QZTOOL" make "$DATA/lj-melt.dump" --from pdb -o "$WORK/x.qz" 2>/dev/null
