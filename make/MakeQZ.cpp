@@ -197,6 +197,17 @@ TQZHeader HeaderOfScenes(TQZHeader h, const SceneRange& range)
     return h;
 }
 
+// What a run stopped by its bond table keeps: the scene that overflowed is
+// written too, but holds only the records that fit.
+std::string OverflowKeptSentence(const QZWriter& out, int nBond)
+{
+    const std::int64_t kept = out.scenesKept();
+    if (kept == 0 || kept != out.scenesWritten())
+        return out.keptSentence();
+    return fmt::format("{} keeps the {} scene{} written; the last holds only the {} bond record{} that fit.",
+                       QuotedPath(out.path()), kept, kept == 1 ? "" : "s", nBond, nBond == 1 ? "" : "s");
+}
+
 // Without a scene source the scenes come from the position file's text.
 MakeResult RunMakeQZ(const MakeInputs& in, int defaultColor, const RunContext& ctx, SceneSource* source)
 {
@@ -334,7 +345,7 @@ MakeResult RunMakeQZ(const MakeInputs& in, int defaultColor, const RunContext& c
 
     result.outcome = RunSceneLoop(out, ctx, "Now making QZ...", written.NScene, makeScene);
     if (result.outcome == RunOutcome::Stopped && result.overflow)
-        ctx.notices.message(out.keptSentence());  // the overflow stopped it before the last scene
+        ctx.notices.message(OverflowKeptSentence(out, h.NBond));  // it stopped before the last scene
     return result;
 }
 

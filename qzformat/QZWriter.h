@@ -68,6 +68,8 @@ public:
     // nothing could be kept. `written` ends it: "written before" after an
     // error's own sentence, "written" after a stop.
     std::string keptSentence(std::string_view written = "written before") const;
+    // After stop(): the scenes the file kept (0 when none was put in place).
+    std::int64_t scenesKept() const { return keptFile_ ? scenesKept_ : 0; }
 
 private:
     // After a scene's bytes: the flush a viewer waits for, and the count.

@@ -483,7 +483,7 @@ std::vector<StopCase> StopCases()
          },
          0, Head() + Scenes(3), RunOutcome::Stopped,
          "Bond number exceeded the limit! Scene 1 needed 3 bond records; NBond is 2.\n"
-         "\"<qz>\" keeps the 1 complete scene written before.",
+         "\"<qz>\" keeps the 1 scene written; the last holds only the 2 bond records that fit.",
          1},
         {"bond table overflows in scene 2",
          [](MakeInputs& inputs) {
@@ -492,7 +492,7 @@ std::vector<StopCase> StopCases()
          },
          0, Head() + Scenes(3), RunOutcome::Stopped,
          "Bond number exceeded the limit! Scene 2 needed 2 bond records; NBond is 1.\n"
-         "\"<qz>\" keeps the 2 complete scenes written before.",
+         "\"<qz>\" keeps the 2 scenes written; the last holds only the 1 bond record that fit.",
          2},
         {"bond table overflows in the last scene: the run completes",
          [](MakeInputs& inputs) {

@@ -234,8 +234,9 @@ line.qz" -o "$WORK/m.qz" 2>"$WORK/err"
     tr -d '\r' <"$WORK/tty" >"$WORK/tty.txt"
     check "the message starts its own line" -- grep -q '^Bond number exceeded the limit! Scene 1 needed' "$WORK/tty.txt"
     check "no dead progress line between two messages" -- \
-        eval "grep -A1 '^Bond number exceeded' '$WORK/tty.txt' | tail -1 | grep -q 'keeps the 1 complete scene'"
-    check "the message says what the output kept" -- has "$WORK/tty.txt" "keeps the 1 complete scene written before."
+        eval "grep -A1 '^Bond number exceeded' '$WORK/tty.txt' | tail -1 | grep -q 'keeps the 1 scene written'"
+    check "the message says what the output kept" -- \
+        has "$WORK/tty.txt" "keeps the 1 scene written; the last holds only the 1 bond record that fit."
     check "the line is cleared to its end" -- grep -q $'\x1b\\[K' "$WORK/tty.txt"
 }
 
