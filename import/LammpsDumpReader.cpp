@@ -5,7 +5,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
+#include <utility>
 
 namespace rv {
 namespace {
@@ -118,6 +120,17 @@ std::string AtomLinesTooFew(long long lines, long long atoms)
 
 constexpr std::string_view NoBox = "the frame has no ITEM: BOX BOUNDS.";
 
+// QZ times are in ps. A dump that names its LAMMPS units (ITEM: UNITS)
+// gives its times in their unit of time; lj times have none and stay as
+// they are, as do those of a style this program does not know.
+double PicosecondsPerTimeUnit(std::string_view style)
+{
+    static constexpr std::array<std::pair<std::string_view, double>, 7> units{{
+        {"real", 1e-3}, {"electron", 1e-3}, {"metal", 1}, {"nano", 1e3}, {"micro", 1e6}, {"si", 1e12}, {"cgs", 1e12}}};
+    const auto unit = std::ranges::find(units, style, &std::pair<std::string_view, double>::first);
+    return unit != units.end() ? unit->second : 1;
+}
+
 } // namespace
 
 // Reads the ITEM sections up to and including ITEM: ATOMS.
@@ -142,7 +155,11 @@ bool LammpsDumpReader::readHead(Frame& frame)
         } else if (item == "TIME") {  // dump_modify time yes
             if (!lineInFrame(value))
                 return false;
-            frame.time = RealAt(here(), Trimmed(value));
+            frame.time = RealAt(here(), Trimmed(value)) * picosecondsPerTimeUnit_;
+        } else if (item == "UNITS") {  // dump_modify units yes
+            if (!lineInFrame(value))
+                return false;
+            picosecondsPerTimeUnit_ = PicosecondsPerTimeUnit(Trimmed(value));
         } else if (item == "NUMBER OF ATOMS") {
             if (!lineInFrame(value))
                 return false;
@@ -179,7 +196,7 @@ bool LammpsDumpReader::readHead(Frame& frame)
             frame.periodic = periodic;
             return true;
         } else if (!lineInFrame(value)) {
-            // Sections this program does not use (UNITS) hold one line.
+            // Sections this program does not use hold one line.
             return false;
         }
         if (!lineInFrame(line))

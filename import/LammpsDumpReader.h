@@ -40,6 +40,7 @@ private:
     bool takeFirstFrameAtoms(Frame& frame, bool positions);
 
     Columns columns_;  // of the frame being read
+    double picosecondsPerTimeUnit_ = 1;  // of the ITEM: UNITS last read
     std::vector<int> seenInFrame_;  // per atom in id order: the last frame that had it
     std::vector<std::string_view> words_;
 };

@@ -6,6 +6,7 @@
 #include "tests/support/TempFiles.h"
 #include "tests/support/TestData.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace rv::test {
@@ -85,6 +86,26 @@ TEST(ImportTrajectory, TimesAreTheDecimalsMeant)
     ImportedTrajectory t = Open(times);
     EXPECT_EQ(t.time0(), 0.0015);
     EXPECT_EQ(t.dt(), 0.0004);
+}
+
+// A dump that names its units gives its times in their unit of time; QZ
+// times are in ps. LAMMPS names them in the first frame only.
+TEST(ImportTrajectory, LammpsTimesInTheirUnits)
+{
+    const struct {
+        const char* units;
+        double time0, dt;
+    } cases[] = {{"real", 0.025, 0.025}, {"metal", 25, 25}, {"lj", 25, 25}, {"nano", 25000, 25000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.units);
+        TempDir dir;
+        const std::string path = dir.file("units.dump");
+        WriteText(path, fmt::format("ITEM: UNITS\n{}\nITEM: TIME\n25\n", c.units) + Dump("id x y z", {"1 1 1 1\n"}) +
+                            "ITEM: TIME\n50\n" + Dump("id x y z", {"1 2 2 2\n"}));
+        ImportedTrajectory t = Open(path);
+        EXPECT_EQ(t.time0(), c.time0);
+        EXPECT_EQ(t.dt(), c.dt);
+    }
 }
 
 // Whole molecules of equal size, the first group's first.
