@@ -104,7 +104,7 @@ std::vector<bool> SelectAtoms(const AtomTable& atoms, std::string_view selection
     const std::string_view kind = selection.substr(0, colon);
     const std::string_view list = colon == std::string_view::npos ? std::string_view{} : selection.substr(colon + 1);
     auto missing = [&](std::string_view what) {
-        return Refusal(fmt::format("--group1 {}: the file has no {}.", selection, what));
+        return Refusal(fmt::format("--group1 {}: the file has no {}; it holds {}.", selection, what, DescribeAtoms(atoms)));
     };
     if (colon == std::string_view::npos || list.empty())
         throw Refusal(fmt::format("--group1 {}: expected type:LIST, element:LIST, resname:LIST or id:LIST.", selection));

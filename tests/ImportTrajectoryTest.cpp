@@ -172,7 +172,7 @@ TEST(ImportTrajectory, OptionsThatDoNotFitAreRefused)
         {ImportFixture("lj-melt.dump"), {.molecules = true}, "tells no molecules"},
         {ImportFixture("lj-melt.dump"), {.group1 = "resname:SOL"}, "has no residue names"},
         {ImportFixture("lj-melt.dump"), {.group1 = "element:Ar"}, "has no elements"},
-        {ImportFixture("spc216.gro"), {.group1 = "type:1"}, "has no atom types"},
+        {ImportFixture("spc216.gro"), {.group1 = "type:1"}, "has no atom types; it holds 648 atoms: ids 1-648, residue names SOL."},
         {ImportFixture("lj-melt.dump"), {.group1 = "colour:red"}, "expected type:LIST"},
         {ImportFixture("lj-melt.dump"), {.group1 = "type:"}, "expected type:LIST"},
         {ImportFixture("lj-melt.xyz"), {}, "gives no box; give it with --box"},
