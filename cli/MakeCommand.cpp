@@ -14,6 +14,7 @@
 #include "common/Errors.h"
 #include "common/PrintableText.h"
 #include "make/MakeQZ.h"
+#include "make/SettableFields.h"
 #include "posfile/PosHead.h"
 #include "runframe/RunFrame.h"
 #include "setup/HeaderItems.h"
@@ -32,20 +33,6 @@
 
 namespace rv::cli {
 namespace {
-
-constexpr std::array<std::pair<std::string_view, MakeField>, 17> SettableFields = {{
-    {"MolType", MakeField::MolType},     {"NMol1", MakeField::NMol1},   {"NMol2", MakeField::NMol2},
-    {"NBond", MakeField::NBond},         {"NScene", MakeField::NScene}, {"Vlx1", MakeField::Vlx1},
-    {"Vlx2", MakeField::Vlx2},           {"Vly1", MakeField::Vly1},     {"Vly2", MakeField::Vly2},
-    {"Vlz1", MakeField::Vlz1},           {"Vlz2", MakeField::Vlz2},     {"Time0", MakeField::Time0},
-    {"Dt", MakeField::Dt},               {"Color", MakeField::Color},   {"BondLength11", MakeField::BondLength11},
-    {"BondLength12", MakeField::BondLength12}, {"BondLength22", MakeField::BondLength22},
-}};
-
-std::string_view FieldName(MakeField field)
-{
-    return std::ranges::find(SettableFields, field, &std::pair<std::string_view, MakeField>::second)->first;
-}
 
 struct MakeArgs {
     std::string posFile;

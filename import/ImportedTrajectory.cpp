@@ -5,6 +5,7 @@
 #include "common/TextToNumber.h"
 #include "import/AtomSelection.h"
 #include "make/FixedNotation.h"
+#include "make/SettableFields.h"
 #include "setup/HeaderItems.h"
 
 #include <fmt/format.h>
@@ -441,24 +442,24 @@ std::vector<std::string> ImportedTrajectory::closingNotices(ImportTarget target)
 std::string ImportedTrajectory::headSettingsLostToRounding() const
 {
     std::vector<std::string> settings;
-    const auto keep = [&](std::string_view field, double value, int decimals) {
+    const auto keep = [&](MakeField field, double value, int decimals) {
         const double shown = StrToFloat(FixedText(value, decimals));
         if (std::abs(shown - value) > 1e-12 * std::max(1.0, std::abs(value)))
-            settings.push_back(fmt::format("--set {}={}", field, value));
+            settings.push_back(fmt::format("--set {}={}", FieldName(field), value));
     };
-    const std::array<std::string_view, 3> maxFields{"Vlx2", "Vly2", "Vlz2"};
+    const std::array<std::pair<MakeField, MakeField>, 3> bounds{
+        {{MakeField::Vlx1, MakeField::Vlx2}, {MakeField::Vly1, MakeField::Vly2}, {MakeField::Vlz1, MakeField::Vlz2}}};
     for (std::size_t axis = 0; axis < 3; ++axis) {
         // A centred box is written as its two halves.
         if (centred_) {
-            const std::array<std::string_view, 3> minFields{"Vlx1", "Vly1", "Vlz1"};
-            keep(minFields[axis], -firstSize_[axis] * 0.5, 3);
-            keep(maxFields[axis], firstSize_[axis] * 0.5, 3);
+            keep(bounds[axis].first, -firstSize_[axis] * 0.5, 3);
+            keep(bounds[axis].second, firstSize_[axis] * 0.5, 3);
         } else {
-            keep(maxFields[axis], firstSize_[axis], 3);
+            keep(bounds[axis].second, firstSize_[axis], 3);
         }
     }
-    keep("Time0", time0_, 2);
-    keep("Dt", dt_, 3);
+    keep(MakeField::Time0, time0_, 2);
+    keep(MakeField::Dt, dt_, 3);
     return fmt::format("{}", fmt::join(settings, " "));
 }
 
