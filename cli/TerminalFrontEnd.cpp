@@ -1,6 +1,7 @@
 #include "cli/TerminalFrontEnd.h"
 
 #include "cli/Commands.h"
+#include "common/OutputFile.h"
 #include "common/PrintableText.h"
 #include "common/SpawnLauncher.h"
 
@@ -12,14 +13,30 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <unistd.h>
 
 namespace rv::cli {
 namespace {
 
 volatile std::sig_atomic_t gStopSignal = 0;
+volatile std::sig_atomic_t gRunBegun = 0;  // a run's first step was taken
 
-void OnStopSignal(int signal) { gStopSignal = signal; }
+// A signal that comes before the run began and before any output is open
+// has nothing to keep: it ends the program as by default, also where a
+// wait cannot end by itself (opening a FIFO that no one writes to).
+void OnStopSignal(int signal)
+{
+    if (gRunBegun == 0 && !OutputsOpen()) {
+        const std::string_view said = signal == SIGINT    ? "Stopped by SIGINT.\n"
+                                      : signal == SIGTERM ? "Stopped by SIGTERM.\n"
+                                                          : "Stopped by SIGHUP.\n";
+        [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, said.data(), said.size());
+        raise(signal);  // the handler was reset by this signal
+        return;
+    }
+    gStopSignal = signal;
+}
 
 constexpr std::array<int, 3> StopSignals = {SIGINT, SIGTERM, SIGHUP};
 
@@ -96,6 +113,7 @@ void TerminalProgress::draw(int percent)
 
 void TerminalProgress::begin(const std::string& caption)
 {
+    gRunBegun = 1;
     caption_ = caption;
     stopRequested_ = false;
     draw(0);

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -18,6 +19,8 @@ namespace {
 
 constexpr std::size_t BufferBytes = std::size_t{1} << 20;
 
+// Outputs of this process that are open, for a signal handler to read.
+std::atomic<int> gOutputsOpen{0};
 
 // Bits a new file gets: 0666 less the process's umask.
 unsigned NewFileMode()
@@ -43,6 +46,7 @@ OutputFile::OutputFile(const std::string& path, const GrowingFlush& growing)
         fd_ = open(target_.c_str(), O_WRONLY | O_CLOEXEC);
         if (fd_ < 0)
             throwSystemError("Cannot create the file", errno);
+        ++gOutputsOpen;
         return;
     }
     if (exists && access(target_.c_str(), W_OK) != 0)
@@ -53,6 +57,7 @@ OutputFile::OutputFile(const std::string& path, const GrowingFlush& growing)
     fd_ = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd_ < 0)
         throwSystemError("Cannot create the file", errno);
+    ++gOutputsOpen;
     MarkBeingWritten(fd_);  // so that a viewer can follow the file by the target's name
     temporary_ = pattern;
     temporaryFd_ = true;
@@ -162,19 +167,15 @@ void OutputFile::commit()
     if (!failed() && !flushBuffer())
         throw FileError(failureMessage());
     if (!temporaryFd_) {
-        close(fd_);
-        fd_ = -1;
+        closeFile();
         return;
     }
     if (const int error = flusher_->finish(); error != 0)
         throwSystemError("Cannot write the file", error);
     if (fchmod(fd_, static_cast<mode_t>(mode_)) != 0 || fsync(fd_) != 0)
         throwSystemError("Cannot write the file", errno);
-    if (close(fd_) != 0) {
-        fd_ = -1;
+    if (closeFile() != 0)
         throwSystemError("Cannot write the file", errno);
-    }
-    fd_ = -1;
     if (std::rename(temporary_.c_str(), target_.c_str()) != 0)
         throwSystemError("Cannot put in place the file", errno);
     temporary_.clear();
@@ -187,13 +188,25 @@ void OutputFile::commit()
     }
 }
 
+int OutputFile::closeFile() noexcept
+{
+    const int result = close(fd_);
+    fd_ = -1;
+    --gOutputsOpen;
+    return result;
+}
+
+bool OutputsOpen() noexcept
+{
+    return gOutputsOpen.load() > 0;
+}
+
 void OutputFile::discard() noexcept
 {
     if (flusher_)
         flusher_->finish();  // before the file is closed under it
     if (fd_ >= 0)
-        close(fd_);
-    fd_ = -1;
+        closeFile();
     if (!temporary_.empty())
         unlink(temporary_.c_str());
     temporary_.clear();

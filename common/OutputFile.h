@@ -69,6 +69,8 @@ protected:
 
 private:
     bool writeAll(const char* data, std::size_t n);
+    // Closes the file descriptor; close()'s result.
+    int closeFile() noexcept;
     [[noreturn]] void throwSystemError(const char* what, int error) const;
 
     std::string path_;         // as the caller gave it, for messages
@@ -84,5 +86,9 @@ private:
     std::int64_t flushEveryBytes_;
     std::int64_t flushAskedAt_ = 0;             // bytes on disk at the last request
 };
+
+// Whether an output of this process is open now (safe in a signal
+// handler): a stop before any is has nothing to keep.
+bool OutputsOpen() noexcept;
 
 } // namespace rv

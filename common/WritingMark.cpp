@@ -45,7 +45,12 @@ std::string WrittenTarget(const std::string& path)
         const fs::path target = fs::read_symlink(p, ec);
         if (ec)
             break;
-        p = target.is_absolute() ? target : p.parent_path() / target;
+        const fs::path next = target.is_absolute() ? target : p.parent_path() / target;
+        // The system's links to an open pipe or socket (/dev/stdout,
+        // /proc/self/fd/N) name no path ("pipe:[N]"), yet lead somewhere.
+        if (!fs::exists(next, ec) && fs::exists(p, ec))
+            break;
+        p = next;
     }
     return p.string();
 }

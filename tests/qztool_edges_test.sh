@@ -94,7 +94,8 @@ test_signals() {
             case $sig in TERM) want=143 ;; HUP) want=129 ;; INT) want=130 ;; KILL) want=137 ;; esac
             [ "$got" -eq 0 ] && continue  # the run was done before the signal came
             check "SIG$sig after ${delay}s: exit $want" -- status_is "$got" "$want"
-            if [ "$sig" = KILL ] || [ ! -s "$WORK/err" ]; then  # killed, or signalled before qztool listened
+            # Killed, signalled before qztool listened, or before its run began.
+            if [ "$sig" = KILL ] || [ ! -s "$WORK/err" ] || [ "$(cat "$WORK/err")" = "Stopped by SIG$sig." ]; then
                 check "SIG$sig after ${delay}s, killed: the older file is intact" -- cmp -s "$WORK/old.qz" "$WORK/out.qz"
                 rm -f "$WORK"/.out.qz.*  # what a killed run leaves
             elif has "$WORK/err" "nothing could be kept"; then
@@ -111,6 +112,27 @@ test_signals() {
             fi
             check "SIG$sig after ${delay}s: no temporary file left" -- test -z "$(ls -A "$WORK" | grep '^\.out\.qz')"
         done
+    done
+    # One signal ends a wait before the run began, one that would not end by
+    # itself: a FIFO no one writes to, as input or output.
+    mkfifo "$WORK/nobody.fifo"
+    local command
+    for command in "convert $WORK/nobody.fifo -o $WORK/f.qz" "convert $WORK/old.qz -o $WORK/nobody.fifo" \
+        "make $WORK/long.dat --setup $WORK/nobody.fifo -o $WORK/f.qz"; do
+        $QZTOOL $command 2>"$WORK/err" &
+        local pid=$!
+        sleep 0.5
+        kill -s TERM "$pid"
+        sleep 1
+        if kill -0 "$pid" 2>/dev/null; then
+            fail "${command%% *} waiting on a FIFO: one SIGTERM did not end it"
+            kill -s KILL "$pid"
+        else
+            wait "$pid"
+            check "${command%% *} waiting on a FIFO: exit 143" -- status_is $? 143
+            check "${command%% *} waiting on a FIFO: the message" -- has "$WORK/err" "Stopped by SIGTERM."
+        fi
+        check "${command%% *} waiting on a FIFO: no output" -- test ! -e "$WORK/f.qz"
     done
 }
 
@@ -160,6 +182,8 @@ sys.stdout.buffer.write(b'QZ-32 /Halvern-Ostrak Laboratory' + struct.pack('<4i8d
     cat "$WORK/old.qz" | "$QZTOOL" convert /dev/stdin -o "$WORK/p.qz" -q
     "$QZTOOL" convert "$WORK/old.qz" -o "$WORK/f32.qz" -q
     check "a whole pipe converts as the file does" -- cmp -s "$WORK/p.qz" "$WORK/f32.qz"
+    "$QZTOOL" convert "$WORK/old.qz" -o /dev/stdout -q | cat >"$WORK/p.qz"
+    check "/dev/stdout on a pipe as output: written in place" -- cmp -s "$WORK/p.qz" "$WORK/f32.qz"
 
     "$QZTOOL" make "$WORK/big.dat" $BIG -o "$WORK/i.qz"
     cat "$WORK/i.qz" | "$QZTOOL" info /dev/stdin >"$WORK/out"
