@@ -103,14 +103,20 @@ RunOutcome WritePositionFile(const FileOpPaths& paths, const RunContext& ctx)
     output.write(text);
 
     SceneBuffers scene = BuffersForReading(input);
+    int written = 0;
     const RunOutcome outcome = RunSceneLoop(ctx.progress, CaptionOf(FileOperation::ToPositionFile), h.NScene, [&](int) {
         input.readScene(scene.atoms, scene.bonds);
         for (const TAtomRecord& atom : scene.atoms)
             AppendLine(text, {Coordinate(atom.X), Coordinate(atom.Y), Coordinate(atom.Z)});
         output.write(text);
+        ++written;
     });
-    if (outcome != RunOutcome::Done)
+    if (outcome != RunOutcome::Done) {
+        // The file is written in place and its head is not written again.
+        ctx.progress.stopped(fmt::format("{} holds the {} scene{} written; its head gives {}.",
+                                         QuotedPath(paths.output), written, written == 1 ? "" : "s", h.NScene));
         return outcome;
+    }
     output.finish();
     return RunOutcome::Done;
 }

@@ -91,6 +91,9 @@ RunOutcome ImportToPositionFile(ImportedTrajectory& t, const std::string& output
     if (!out.patch(0, head.data(), head.size()))
         throw FileError(fmt::format("Cannot write the head of {} again: it is not a regular file.", QuotedPath(output)));
     out.commit();
+    if (outcome == RunOutcome::Stopped)
+        ctx.progress.stopped(fmt::format("{} keeps the {} frame{} read before it.", QuotedPath(output),
+                                         t.scenesRead(), t.scenesRead() == 1 ? "" : "s"));
     WriteSetup(t, setup);
     for (const std::string& notice : t.closingNotices(ImportTarget::PositionFile))
         ctx.notices.message(notice);

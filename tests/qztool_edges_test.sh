@@ -113,6 +113,18 @@ test_signals() {
             check "SIG$sig after ${delay}s: no temporary file left" -- test -z "$(ls -A "$WORK" | grep '^\.out\.qz')"
         done
     done
+    # Text outputs say what they hold after a stop: topos writes in place.
+    "$QZTOOL" make "$WORK/long.dat" $LONG -o "$WORK/long.qz" -q
+    "$QZTOOL" topos "$WORK/long.qz" -o "$WORK/t.dat" -q 2>"$WORK/err" &
+    local pid=$!
+    sleep 0.3
+    kill -s TERM "$pid"
+    wait "$pid"
+    local got=$?
+    if [ "$got" -ne 0 ]; then
+        check "topos stopped: exit 143" -- status_is "$got" 143
+        check "topos stopped: what the file holds" -- has "$WORK/err" "Stopped by SIGTERM; \"$WORK/t.dat\" holds the "
+    fi
     # One signal ends a wait before the run began, one that would not end by
     # itself: a FIFO no one writes to, as input or output.
     mkfifo "$WORK/nobody.fifo"
