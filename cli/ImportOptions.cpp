@@ -74,6 +74,9 @@ ImportedTrajectory OpenImported(const std::string& path, const TrajectoryFormat&
                                 FramesMade made)
 {
     ImportOptions options = args.options;
+    // Times far beyond any run's (1e308) would overflow when steps multiply them.
+    if (!(options.dt > 0 && options.dt < 1e100))
+        throw Refusal(fmt::format("--dt {}: expected a positive time below 1e100.", options.dt));
     if (args.boxOption && args.boxOption->count() > 0)
         options.box = ParseBox(args.box);
     return ImportedTrajectory(format.open(path), options, made);

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,14 @@ void AddStatsCommand(CLI::App& app, Action& action)
     command->add_flag("--csv", args->csv, "Print comma-separated values");
     command->callback([args, &action] {
         action = [args] {
+            // Each scene is read at its place in the file, which a pipe has not.
+            std::error_code ec;
+            const auto type = std::filesystem::status(args->input, ec).type();
+            if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::not_found) {
+                PrintMessage(fmt::format("{} is not a regular file: stats reads each scene at its place in the file.",
+                                         QuotedPath(args->input)));
+                return ExitFailed;
+            }
             // A file that cannot be read is reported by main().
             QZSceneFile file(args->input);
             view::StatsSeries series;

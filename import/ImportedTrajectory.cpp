@@ -24,6 +24,8 @@ namespace {
 // The number of the shortest decimal text within `tolerance` of `value`.
 double ShortestDecimalNear(double value, double tolerance)
 {
+    if (!std::isfinite(value))
+        return value;
     for (int digits = 1; digits < std::numeric_limits<double>::max_digits10; ++digits) {
         const double near = StrToFloat(fmt::format("{:.{}e}", value, digits - 1));
         if (std::abs(near - value) <= tolerance)

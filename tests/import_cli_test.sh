@@ -232,6 +232,12 @@ expect_status 0 "make of the imported position file, exactly" -- "$QZTOOL" make 
     --setup "$WORK/fine.ini" -o "$WORK/fine2.qz" -q --set NBond=10 --size 1-999999=1.0 "${exact_head[@]}"
 check "the two ways give the same bytes" -- cmp "$WORK/fine.qz" "$WORK/fine2.qz"
 
+# A time step that is none.
+for dt in 0 -1 nan inf 1e308; do
+    expect_status 1 "--dt $dt" -- "$QZTOOL" import "$DATA/lj-melt.dump" --dt "$dt" -o "$WORK/x.dat" -q
+    expect_text "$WORK/err" "expected a positive time" "--dt $dt: the message"
+done
+
 # Usage errors.
 "$QZTOOL" make "$DATA/lj-melt.dump" --from pdb -o "$WORK/x.qz" 2>/dev/null
 if [ $? -eq 2 ]; then pass; else fail "--from pdb is no usage error"; fi

@@ -200,6 +200,9 @@ sys.stdout.buffer.write(b'QZ-32 /Halvern-Ostrak Laboratory' + struct.pack('<4i8d
     "$QZTOOL" make "$WORK/big.dat" $BIG -o "$WORK/i.qz"
     cat "$WORK/i.qz" | "$QZTOOL" info /dev/stdin >"$WORK/out"
     check "info of a pipe: its true length" -- has "$WORK/out" "Length:   $(stat -c %s "$WORK/i.qz") bytes"
+    cat "$WORK/i.qz" | "$QZTOOL" stats /dev/stdin >/dev/null 2>"$WORK/err"
+    check "stats of a pipe: refused" -- status_is $? 1
+    check "stats of a pipe: why" -- has "$WORK/err" "\"/dev/stdin\" is not a regular file"
 
     mkfifo "$WORK/pos.fifo"
     timeout 10 "$QZTOOL" make "$WORK/pos.fifo" $BIG -o "$WORK/f.qz" 2>"$WORK/err"
