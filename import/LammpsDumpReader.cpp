@@ -102,6 +102,8 @@ void ParseAtomLine(std::string_view line, const AtomLines::Layout& c, const Fram
         }
         p = next;
     }
+    if (SkipBlanks(p, end) != end)
+        ThrowBadFrame(at, fmt::format("the line holds more values than the {} the ATOMS line names.", c.count));
 }
 
 // Scaled positions are fractions of the box.
@@ -287,7 +289,7 @@ void LammpsDumpReader::splitAtomLine(std::string_view line)
     std::string_view w;
     while (words.next(w))
         words_.push_back(w);
-    if (static_cast<int>(words_.size()) < columns_.count)
+    if (static_cast<int>(words_.size()) != columns_.count)
         fail(fmt::format("the line holds {} value{}, the ATOMS line names {}.", words_.size(),
                          words_.size() == 1 ? "" : "s", columns_.count));
 }

@@ -235,6 +235,7 @@ TEST(ImportReaders, LammpsIdsMustStayTheSame)
         {"1 0.1 0.1 0.1\n3 0.2 0.2 0.2\n", "atom id 3 is not in the first frame"},
         {"2 0.1 0.1 0.1\n2 0.2 0.2 0.2\n", "atom id 2 appears twice"},
         {"1 0.1 0.1\n2 0.2 0.2 0.2\n", "the line holds 3 values, the ATOMS line names 4"},
+        {"1 0.1 0.1 0.1 7\n2 0.2 0.2 0.2\n", "the line holds more values than the 4 the ATOMS line names"},
     };
     for (const auto& c : cases) {
         const std::string path = dir.file("ids.dump");
@@ -249,6 +250,16 @@ TEST(ImportReaders, LammpsIdsMustStayTheSame)
                 }
             },
             FileError);
+    }
+    // The first frame's lines are held to the ATOMS line too.
+    const std::string path = dir.file("first.dump");
+    WriteText(path, head + "1 0.5 0.5 0.5 7\n2 0.6 0.6 0.6\n");
+    try {
+        ReadAll(path, "lammps");
+        ADD_FAILURE() << "a first frame with a value too many was read";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("the line holds 5 values, the ATOMS line names 4"), std::string::npos)
+            << e.what();
     }
 }
 
