@@ -104,9 +104,10 @@ std::string JoinedNames(const std::vector<std::string>& names)
 
 // The window shows a head it cannot read by the fields' reset values; on a
 // command line a notice says which item could not be read. Gives the items
-// the head gave values for: all of the layout, or none.
-std::vector<std::string> ReadHeadItems(const std::string& posFile, const std::vector<std::string>& layout,
-                                       Notices& notices)
+// the head gave values for: all of the layout, or nothing when the head
+// could not be read.
+std::optional<std::vector<std::string>> ReadHeadItems(const std::string& posFile,
+                                                      const std::vector<std::string>& layout, Notices& notices)
 {
     PosTextReader pos;
     if (layout.empty() || !pos.open(posFile))
@@ -117,16 +118,18 @@ std::vector<std::string> ReadHeadItems(const std::string& posFile, const std::ve
         return layout;
     notices.message(fmt::format("{} The fields keep their reset values.",
                                 pos.describeFailure(fmt::format("the head item \"{}\"", unread->item))));
-    return {};
+    return std::nullopt;
 }
 
 // Without a setup file whose layout reads them from a head that can be
 // read, nothing gives the counts: the run would make an empty file and
 // report success. Refused unless --set gives them.
-void RefuseMissingCounts(const std::string& posFile, const std::vector<std::string>& headItems,
+void RefuseMissingCounts(const std::string& posFile, const std::optional<std::vector<std::string>>& headItems,
                          const std::vector<FieldText>& fields)
 {
-    const auto read = [&](std::string_view item) { return std::ranges::find(headItems, item) != headItems.end(); };
+    const auto read = [&](std::string_view item) {
+        return headItems && std::ranges::find(*headItems, item) != headItems->end();
+    };
     const auto set = [&](MakeField field) { return std::ranges::find(fields, field, &FieldText::field) != fields.end(); };
     std::vector<std::string> missing;
     if (!read(ItemMolType) && !set(MakeField::MolType))
@@ -141,6 +144,9 @@ void RefuseMissingCounts(const std::string& posFile, const std::vector<std::stri
     for (const std::string& name : missing)
         sets += fmt::format(" --set {}=...", name);
     const char* them = missing.size() == 1 ? "it" : "them";
+    if (!headItems)
+        throw Refusal(fmt::format("Nothing gives {} for {}: its head could not be read (above); give {} with{}.",
+                                  JoinedNames(missing), QuotedPath(posFile), them, sets));
     throw Refusal(fmt::format("Nothing gives {} for {}: read {} from its head with --setup FILE.ini, whose header "
                               "layout names {}, or give {} with{}.",
                               JoinedNames(missing), QuotedPath(posFile), them, them, them, sets));
@@ -207,7 +213,7 @@ RunOutcome Make(const MakeArgs& args, const std::vector<FieldText>& fields, cons
     std::optional<ImportedTrajectory> trajectory;
     const TrajectoryFormat* format = nullptr;
     int frameCount = 0;
-    std::vector<std::string> headItems;  // of a position file's head
+    std::optional<std::vector<std::string>> headItems;  // of a position file's head
     if (!args.from.empty()) {
         // Frames before the scenes made are passed over, as the text's are.
         FramesMade made{.frameOne = args.bondOnce};

@@ -391,6 +391,7 @@ test_missing_counts() {
     "$QZTOOL" make "$WORK/badhead.dat" --setup "$WORK/counts.ini" -o "$WORK/h.qz" -q 2>"$WORK/err"
     check "an unreadable head: refused" -- status_is $? 1
     check "an unreadable head: which item" -- has "$WORK/err" 'where the head item "Num. of Mol. 1" needs a number'
+    check "an unreadable head: what to do" -- has "$WORK/err" "its head could not be read (above); give them with"
     check "an unreadable head: no output" -- test ! -e "$WORK/h.qz"
     "$QZTOOL" make "$WORK/big.dat" $BIG --threads 0 -o "$WORK/c.qz" 2>"$WORK/err"
     check "--threads 0: usage error" -- status_is $? 2
