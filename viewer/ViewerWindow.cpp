@@ -90,7 +90,9 @@ ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent)
     tabifyDockWidget(filterDock, detailsDock);
     selectionLabel_ = new QLabel(this);
     selectionLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    statusBar()->addPermanentWidget(selectionLabel_, 1);
+    // As wide as its text: a stretch would take the bar's whole width, and
+    // the messages shown in the bar would have no room left.
+    statusBar()->addPermanentWidget(selectionLabel_);
     connect(view_, &SceneView::clicked, this, &ViewerWindow::pick);
     buildSceneBar();
     buildMenus();
@@ -235,6 +237,7 @@ void ViewerWindow::buildMenus()
     imagesAction_ = toggle("&Periodic Images", QKeySequence(Qt::Key_P), false, [this](bool on) {
         settings_.images = on;
         redraw();
+        frameDrawn();  // the images all in sight, or the cell alone again
     });
     viewMenu->addAction("Atom &Scale...", this, [this] {
         bool ok = false;
@@ -495,10 +498,15 @@ void ViewerWindow::setPlaying(bool on)
 
 void ViewerWindow::resetView()
 {
-    // Frames what is drawn: atoms left outside the region too.
+    view_->camera().viewAlong(ViewAxis::Iso);
+    frameDrawn();
+}
+
+void ViewerWindow::frameDrawn()
+{
+    // Atoms left outside the region too; the direction of view is kept.
     if (const ViewedTrajectory* shown = session_.trajectory())
         view_->camera().fit(DrawnExtent(shown->drawList(palette_, settings_), RegionOf(shown->header())));
-    view_->camera().viewAlong(ViewAxis::Iso);
     view_->cameraChanged();
 }
 
@@ -608,7 +616,9 @@ void ViewerWindow::dropEvent(QDropEvent* event)
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.size() == 1 && IsQZPath(urls.first())) {
         event->acceptProposedAction();
-        openFile(urls.first().toLocalFile());
+        // Opened once the drop has returned: a message box about the file
+        // would otherwise hold the program the file was dragged from.
+        QTimer::singleShot(0, this, [this, path = urls.first().toLocalFile()] { openFile(path); });
     }
 }
 

@@ -68,6 +68,7 @@ private:
     void fillRecentMenu();
     void loadPalette(const QString& path);
     void resetView();
+    void frameDrawn();
     void restoreSettings();
     void saveSettings() const;
 

@@ -11,17 +11,23 @@
 #include "viewer/ViewerWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QImage>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -136,6 +142,76 @@ private slots:
         QVERIFY2(selection->text().startsWith("Atom 1,"), qPrintable(selection->text()));
 
         QVERIFY(window.close());
+    }
+
+    // The file's description in the status bar has room beside the picked
+    // atoms' text, which stays in the bar too.
+    void statusMessageIsVisible()
+    {
+        OpenedWindow opened;
+        QVERIFY(opened.open());
+        QStatusBar* bar = opened.window.statusBar();
+        const QString message = bar->currentMessage();
+        QCOMPARE(message, QStringLiteral("3 scenes, 2 atoms, 0 bond records"));
+        QLabel* selection = nullptr;
+        for (QLabel* label : bar->findChildren<QLabel*>())
+            if (label->text().startsWith("Click an atom"))
+                selection = label;
+        QVERIFY(selection && selection->isVisible());
+        QTRY_VERIFY(selection->width() >= selection->fontMetrics().horizontalAdvance(selection->text()));
+        QVERIFY2(selection->x() > bar->fontMetrics().horizontalAdvance(message),
+                 qPrintable(QString("the picked atoms' text starts at %1").arg(selection->x())));
+    }
+
+    // Periodic images on: the view moves back until they are all in
+    // sight, looking the same way; off: the cell fills the view again.
+    void periodicImagesAreFramed()
+    {
+        OpenedWindow opened;
+        QVERIFY(opened.open());
+        rv::view::SceneView* view = opened.view;
+        for (QAction* action : opened.window.findChildren<QAction*>())
+            if (action->text() == "&Periodic Images" && action->isChecked())
+                QTest::keyClick(view, Qt::Key_P);  // kept on from an earlier test
+        QTest::keyClick(view, Qt::Key_Z);
+        const double cellDistance = view->camera().distance();
+        QTest::keyClick(view, Qt::Key_P);
+        QVERIFY2(view->camera().distance() > 2 * cellDistance, qPrintable(QString::number(view->camera().distance())));
+        QCOMPARE(view->camera().back().z, 1.0);
+        QTest::keyClick(view, Qt::Key_P);
+        QCOMPARE(view->camera().distance(), cellDistance);
+    }
+
+    // A file dropped is opened after the drop has returned: the message box
+    // about a file that cannot be read does not hold the drag's source.
+    void dropReturnsBeforeTheFileIsOpened()
+    {
+        rv::test::TempDir dir;
+        const std::string path = dir.file("broken.qz");
+        rv::test::WriteText(path, "not a QZ file");
+        rv::view::ViewerWindow window;
+        window.show();
+        bool returned = false, boxSeen = false, boxDuringDrop = false;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxSeen = true;
+                boxDuringDrop = !returned;
+                box->close();
+            }
+        });
+        closer.start(20);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &drop);
+        returned = true;
+        QVERIFY(drop.isAccepted());
+        QTRY_VERIFY_WITH_TIMEOUT(boxSeen, 5000);
+        QVERIFY(!boxDuringDrop);
     }
 
     // The picked atom gets a halo round it in the full picture, and keeps it
