@@ -25,6 +25,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <random>
 #include <thread>
 
 using namespace rv::ui;
@@ -575,19 +576,23 @@ void MakeWindowTest::longSceneKeepsTheProgressWindowAlive()
     if (std::thread::hardware_concurrency() < 2)
         QSKIP("one thread: the scenes are made where the window runs");
     Program program;
-    // 600000 atoms a scene (molecules of three), two scenes, no bonds.
+    // 600000 atoms a scene (molecules of three) at random in a cube, two
+    // scenes; the bond search and the reading take a few tenths of a second.
     constexpr int Molecules = 200000, Atoms = 3 * Molecules;
-    program.folder.write("big.ini", "Mol. Type\r\nNum. of Mol. 1\r\nNum. of Mol. 2\r\nNum. of Scenes\r\nRegion Size\r\n");
+    program.folder.write("big.ini", "Mol. Type\r\nNum. of Mol. 1\r\nNum. of Mol. 2\r\nNum. of Scenes\r\nRegion Size\r\n"
+                                    "BondLength(1-1)=0.800\r\nBondLength(1-2)=0.800\r\nBondLength(2-2)=0.800\r\n");
     QByteArray text = QByteArrayLiteral("3\n200000\n0\n2\n100.0\n");
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> coordinate(0, 100);
     char line[64];
     for (int a = 0; a < 2 * Atoms; ++a) {
-        const int n = std::snprintf(line, sizeof line, "%.3f %.3f %.3f\n", a % 97 + 0.5, a % 89 + 0.25,
-                                    (a / 97) % 83 + 0.125);
+        const int n = std::snprintf(line, sizeof line, "%.3f %.3f %.3f\n", coordinate(random), coordinate(random),
+                                    coordinate(random));
         text.append(line, n);
     }
     program.folder.write("big.dat", text);
     program.start({program.folder.path("big.ini"), program.folder.path("big.dat")});
-    program.page().setText(rv::MakeField::NBond, "0");
+    program.page().setText(rv::MakeField::NBond, "600000");
     QCOMPARE(program.make().NMolEdit->text(), QString::number(Molecules));
 
     TProgressForm& form = *program.windows->ProgressForm;
@@ -618,8 +623,8 @@ void MakeWindowTest::longSceneKeepsTheProgressWindowAlive()
     };
     program.make().MakeQZButton->click();
 
-    if (sceneOneTook < 200)
-        QSKIP("the first scene took less than 200 ms here");
+    if (sceneOneTook < 150)
+        QSKIP(qPrintable(QString("the first scene took %1 ms here, less than 150").arg(sceneOneTook)));
     QVERIFY2(breathsInSceneOne >= 2, qPrintable(QString("%1 breaths in %2 ms").arg(breathsInSceneOne).arg(sceneOneTook)));
     QVERIFY(paintsAfterAnUpdate > 0);
     QCOMPARE(progress.steps, 2);
