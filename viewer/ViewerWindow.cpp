@@ -3,6 +3,7 @@
 #include "viewer/ExportMenu.h"
 #include "viewer/PlotsDock.h"
 #include "viewer/SceneView.h"
+#include "viewer/StatusLabel.h"
 #include "viewer/Swatch.h"
 #include "viewer/core/SceneGeometry.h"
 #include "viewer/core/SceneStats.h"
@@ -88,11 +89,7 @@ ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent)
     detailsDock->setWidget(details_);
     addDockWidget(Qt::RightDockWidgetArea, detailsDock);
     tabifyDockWidget(filterDock, detailsDock);
-    selectionLabel_ = new QLabel(this);
-    selectionLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // As wide as its text: a stretch would take the bar's whole width, and
-    // the messages shown in the bar would have no room left.
-    statusBar()->addPermanentWidget(selectionLabel_);
+    selectionLabel_ = new StatusLabel(statusBar());
     connect(view_, &SceneView::clicked, this, &ViewerWindow::pick);
     buildSceneBar();
     buildMenus();
@@ -423,7 +420,7 @@ void ViewerWindow::pick(QPointF pos, bool extend)
 void ViewerWindow::updateSelection()
 {
     const QString text = QString::fromStdString(session_.selectionText());
-    selectionLabel_->setText(text);
+    selectionLabel_->setFullText(text);
     selectionLabel_->setToolTip(session_.selection().first >= 0 ? text : QString());
     details_->setPlainText(QString::fromStdString(session_.selectionDetails()));
     view_->setPicked(session_.selection().first, session_.selection().second);

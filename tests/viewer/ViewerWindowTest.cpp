@@ -8,6 +8,7 @@
 #include "qzformat/SceneTime.h"
 #include "viewer/PlotsDock.h"
 #include "viewer/SceneView.h"
+#include "viewer/StatusLabel.h"
 #include "viewer/ViewerWindow.h"
 
 #include <QAction>
@@ -118,19 +119,16 @@ private slots:
         QTest::keyClick(view, Qt::Key_End);
         QCOMPARE(sceneBox->value(), 3);
 
-        QLabel* selection = nullptr;
-        for (QLabel* label : window.findChildren<QLabel*>())
-            if (label->text().startsWith("Click an atom"))
-                selection = label;
-        QVERIFY(selection);
+        auto* selection = window.findChild<rv::view::StatusLabel*>();
+        QVERIFY(selection->fullText().startsWith("Click an atom"));
         const QPoint middle(view->width() / 2, view->height() / 2);
         QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, middle);
-        QVERIFY2(selection->text().startsWith("Atom 1,"), qPrintable(selection->text()));
+        QVERIFY2(selection->fullText().startsWith("Atom 1,"), qPrintable(selection->fullText()));
 
         // With the images on and the view along z, the sphere in front at
         // the middle is the image above atom 1; it stands for atom 1.
         QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
-        QVERIFY(selection->text().startsWith("Click an atom"));
+        QVERIFY(selection->fullText().startsWith("Click an atom"));
         QTest::keyClick(view, Qt::Key_P);
         QAction* images = nullptr;
         for (QAction* action : window.findChildren<QAction*>())
@@ -139,7 +137,7 @@ private slots:
         QVERIFY(images && images->isChecked());
         QTest::keyClick(view, Qt::Key_Z);
         QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, middle);
-        QVERIFY2(selection->text().startsWith("Atom 1,"), qPrintable(selection->text()));
+        QVERIFY2(selection->fullText().startsWith("Atom 1,"), qPrintable(selection->fullText()));
 
         QVERIFY(window.close());
     }
@@ -153,14 +151,24 @@ private slots:
         QStatusBar* bar = opened.window.statusBar();
         const QString message = bar->currentMessage();
         QCOMPARE(message, QStringLiteral("3 scenes, 2 atoms, 0 bond records"));
-        QLabel* selection = nullptr;
-        for (QLabel* label : bar->findChildren<QLabel*>())
-            if (label->text().startsWith("Click an atom"))
-                selection = label;
+        auto* selection = bar->findChild<rv::view::StatusLabel*>();
         QVERIFY(selection && selection->isVisible());
-        QTRY_VERIFY(selection->width() >= selection->fontMetrics().horizontalAdvance(selection->text()));
+        QTRY_COMPARE(selection->text(), selection->fullText());
         QVERIFY2(selection->x() > bar->fontMetrics().horizontalAdvance(message),
                  qPrintable(QString("the picked atoms' text starts at %1").arg(selection->x())));
+
+        // An atom's long description in a narrow window: shortened to half
+        // the bar, the whole of it in the tool tip.
+        QTest::mouseClick(opened.view, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(opened.view->width() / 2, opened.view->height() / 2));
+        opened.window.resize(500, 700);
+        QTRY_COMPARE(bar->width(), 500);
+        QTRY_VERIFY2(selection->x() > bar->fontMetrics().horizontalAdvance(message),
+                     qPrintable(QString("the picked atoms' text starts at %1").arg(selection->x())));
+        QTRY_VERIFY2(selection->text().startsWith("Atom 1,") && selection->text().endsWith(QChar(0x2026)),
+                     qPrintable(selection->text()));
+        QVERIFY(selection->toolTip().size() > selection->text().size());
+        QCOMPARE(bar->currentMessage(), message);
     }
 
     // Periodic images on: the view moves back until they are all in
