@@ -153,8 +153,11 @@ void TMakeQZTabSheet::showPage()
 {
     for (int i = 0; i < MakeFieldCount; ++i) {
         const QString text = QString::fromStdString(page_.text(static_cast<MakeField>(i)));
-        if (fields_[static_cast<std::size_t>(i)]->text() != text)
-            fields_[static_cast<std::size_t>(i)]->setText(text);
+        QLineEdit* field = fields_[static_cast<std::size_t>(i)];
+        if (field->text() != text) {
+            field->setText(text);
+            field->setCursorPosition(0);  // a number wider than its field shows its start
+        }
     }
     for (MakeCheck which : {MakeCheck::CalcBond, MakeCheck::MaskFile, MakeCheck::QZ32})
         checks_[static_cast<std::size_t>(which)]->setChecked(page_.checked(which));

@@ -14,6 +14,11 @@ public:
     // Sets the bar, lets the user interface breathe; false once the user
     // has asked the run to stop.
     virtual bool step(int percent) = 0;
+    // Called every 50 ms or so while the run waits for a step that other
+    // threads make: a window lets its events through, so that it repaints
+    // and a stop asked there ends the run at its next step. Nothing by
+    // default.
+    virtual void breathe() {}
     // Hides the progress display; also called after a stop.
     virtual void end() = 0;
     // Asks the run to stop at its next step (the bond table overflowing

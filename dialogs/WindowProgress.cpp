@@ -23,6 +23,12 @@ bool WindowProgress::step(int percent)
     return form_.isVisible();
 }
 
+void WindowProgress::breathe()
+{
+    // Repaints, and takes a click on "Cancel", during a long scene.
+    QCoreApplication::processEvents();
+}
+
 void WindowProgress::end()
 {
     form_.hide();

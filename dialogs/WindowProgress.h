@@ -1,7 +1,8 @@
 #pragma once
 // The core's progress interface on the progress window: the run shows the
-// window, moves its bar, lets pending events through once per step and goes
-// on while the window stays visible.
+// window, moves its bar, lets pending events through once per step and
+// while the run waits for its threads, and goes on while the window stays
+// visible.
 #include "common/RunContext.h"
 
 namespace rv::ui {
@@ -13,6 +14,7 @@ public:
     explicit WindowProgress(TProgressForm& form) : form_(form) {}
     void begin(const std::string& caption) override;
     bool step(int percent) override;
+    void breathe() override;
     void end() override;
     void requestStop() override;
 

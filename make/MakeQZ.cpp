@@ -322,6 +322,7 @@ MakeResult RunMakeQZ(const MakeInputs& in, int defaultColor, const RunContext& c
         result.overflow = BondOverflow{k, recordsNeeded};
         ctx.notices.message(BondOverflowMessage(*result.overflow, h.NBond));
     };
+    stages.waiting = [&] { ctx.progress.breathe(); };
     // The buffers are had, and the scenes before the range passed over,
     // before the output exists.
     ScenePipeline scenes(in.threads, range.last, h, width, s.groups, std::move(stages));

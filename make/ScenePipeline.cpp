@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 namespace rv {
@@ -18,6 +19,9 @@ namespace {
 // are searched. Smaller scenes are searched one a thread, as many at once as
 // there are threads.
 constexpr int SplitSearchFrom = 100'000;
+
+// How often the calling thread lets its caller breathe while it waits for a scene.
+constexpr std::chrono::milliseconds BreatheEvery{50};
 
 bool SplitsSearch(int threads, const MoleculeGroups& groups)
 {
@@ -208,14 +212,23 @@ void ScenePipeline::work(Worker& worker)
 
 ScenePipeline::Slot& ScenePipeline::waitForScene(int k)
 {
+    using Clock = std::chrono::steady_clock;
     std::unique_lock lock(mutex_);
-    Slot* found = nullptr;
-    sceneReady_.wait(lock, [&] {
+    Clock::time_point nextBreath = Clock::now() + BreatheEvery;
+    for (;;) {
         const auto slot = std::find_if(slots_.begin(), slots_.end(), [k](const Slot& s) { return s.scene == k; });
-        found = slot != slots_.end() && slot->ready ? &*slot : nullptr;
-        return found != nullptr;
-    });
-    return *found;
+        if (slot != slots_.end() && slot->ready)
+            return *slot;
+        if (sceneReady_.wait_until(lock, nextBreath) == std::cv_status::timeout) {
+            if (stages_.waiting) {
+                // Unlocked: the workers go on meanwhile, however long it takes.
+                lock.unlock();
+                stages_.waiting();
+                lock.lock();
+            }
+            nextBreath = Clock::now() + BreatheEvery;
+        }
+    }
 }
 
 void ScenePipeline::release(Slot& slot)

@@ -68,6 +68,9 @@ struct SceneStages {
     // On the calling thread, when scene k's bond table overflowed, before
     // scene k is handed over.
     std::function<void(int k, std::int64_t recordsNeeded)> overflowed;
+    // On the calling thread, every 50 ms or so while it waits for the
+    // workers to make a scene, never with the pipeline locked; may be empty.
+    std::function<void()> waiting;
 };
 
 // A finished scene's bytes, ready to be written.

@@ -18,6 +18,7 @@ QLabel* PlaceLabel(QWidget* page, const QString& text, int x, int y)
 QLineEdit* PlaceField(QWidget* page, const QString& name, QRect place, const QString& text, const QString& hint)
 {
     auto* field = new QLineEdit(text, page);
+    field->setCursorPosition(0);  // a text wider than the field shows its start
     field->setObjectName(name);
     field->setGeometry(place);
     // A dropped file goes to the window's drop rules, never pasted as text.

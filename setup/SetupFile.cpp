@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "common/FileExtension.h"
+#include "common/OutputFile.h"
 #include "common/Paths.h"
 
 #include <fmt/format.h>
@@ -125,15 +126,12 @@ void WriteSetupFile(const std::string& path, const SetupValues& setup)
     for (std::size_t i = 0; i < BondLengthKeys.size(); ++i)
         line(fmt::format("{}={}", BondLengthKeys[i], setup.bondLengths[i]));
 
-    std::ofstream out;
-    if (!IsFolder(path))
-        out.open(path, std::ios::binary | std::ios::trunc);
-    if (!out.is_open())
-        throw FileError(fmt::format("Cannot create the file {}.", path));
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out)
-        throw FileError(fmt::format("Cannot write the file {}.", path));
+    // Errors give the system's reason; a failed save leaves the old file.
+    OutputFile out(path);
+    out.sputn(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!out.flushBuffer())
+        throw FileError(out.failureMessage());
+    out.commit();
 }
 
 std::string DefaultSetupPath(const std::string& executablePath)

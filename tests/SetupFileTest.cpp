@@ -1,6 +1,7 @@
 #include "setup/SetupFile.h"
 
 #include "common/Errors.h"
+#include "common/PrintableText.h"
 #include "make/MakePage.h"
 #include "tests/support/TempFiles.h"
 
@@ -198,14 +199,19 @@ TEST_F(SetupFileTest, AMissingFileChangesNothing)
     EXPECT_THROW(LoadSetup(dir.file(""), page), FileError);  // a folder
 }
 
-TEST_F(SetupFileTest, ASaveThatFailsNamesTheFile)
+TEST_F(SetupFileTest, ASaveThatFailsNamesTheFileAndTheReason)
 {
-    const std::string path = dir.file("no/such/folder/a.ini");
-    try {
-        SaveSetup(path, page);
-        FAIL() << "no error";
-    } catch (const FileError& e) {
-        EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    struct Case {
+        std::string path, reason;
+    };
+    for (const Case& c : {Case{dir.file("no/such/folder/a.ini"), "No such file or directory"},
+                          Case{dir.file(""), "Is a directory"}}) {
+        try {
+            SaveSetup(c.path, page);
+            ADD_FAILURE() << "no error for " << c.path;
+        } catch (const FileError& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot create the file " + QuotedPath(c.path) + ": " + c.reason + ".");
+        }
     }
 }
 

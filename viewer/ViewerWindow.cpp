@@ -3,6 +3,7 @@
 #include "viewer/ExportMenu.h"
 #include "viewer/PlotsDock.h"
 #include "viewer/SceneView.h"
+#include "viewer/StatusLabel.h"
 #include "viewer/Swatch.h"
 #include "viewer/core/SceneGeometry.h"
 #include "viewer/core/SceneStats.h"
@@ -88,9 +89,7 @@ ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent)
     detailsDock->setWidget(details_);
     addDockWidget(Qt::RightDockWidgetArea, detailsDock);
     tabifyDockWidget(filterDock, detailsDock);
-    selectionLabel_ = new QLabel(this);
-    selectionLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    statusBar()->addPermanentWidget(selectionLabel_, 1);
+    selectionLabel_ = new StatusLabel(statusBar());
     connect(view_, &SceneView::clicked, this, &ViewerWindow::pick);
     buildSceneBar();
     buildMenus();
@@ -235,6 +234,7 @@ void ViewerWindow::buildMenus()
     imagesAction_ = toggle("&Periodic Images", QKeySequence(Qt::Key_P), false, [this](bool on) {
         settings_.images = on;
         redraw();
+        frameDrawn();  // the images all in sight, or the cell alone again
     });
     viewMenu->addAction("Atom &Scale...", this, [this] {
         bool ok = false;
@@ -420,7 +420,7 @@ void ViewerWindow::pick(QPointF pos, bool extend)
 void ViewerWindow::updateSelection()
 {
     const QString text = QString::fromStdString(session_.selectionText());
-    selectionLabel_->setText(text);
+    selectionLabel_->setFullText(text);
     selectionLabel_->setToolTip(session_.selection().first >= 0 ? text : QString());
     details_->setPlainText(QString::fromStdString(session_.selectionDetails()));
     view_->setPicked(session_.selection().first, session_.selection().second);
@@ -495,10 +495,15 @@ void ViewerWindow::setPlaying(bool on)
 
 void ViewerWindow::resetView()
 {
-    // Frames what is drawn: atoms left outside the region too.
+    view_->camera().viewAlong(ViewAxis::Iso);
+    frameDrawn();
+}
+
+void ViewerWindow::frameDrawn()
+{
+    // Atoms left outside the region too; the direction of view is kept.
     if (const ViewedTrajectory* shown = session_.trajectory())
         view_->camera().fit(DrawnExtent(shown->drawList(palette_, settings_), RegionOf(shown->header())));
-    view_->camera().viewAlong(ViewAxis::Iso);
     view_->cameraChanged();
 }
 
@@ -608,7 +613,9 @@ void ViewerWindow::dropEvent(QDropEvent* event)
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.size() == 1 && IsQZPath(urls.first())) {
         event->acceptProposedAction();
-        openFile(urls.first().toLocalFile());
+        // Opened once the drop has returned: a message box about the file
+        // would otherwise hold the program the file was dragged from.
+        QTimer::singleShot(0, this, [this, path = urls.first().toLocalFile()] { openFile(path); });
     }
 }
 

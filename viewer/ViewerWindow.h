@@ -31,6 +31,7 @@ namespace rv::view {
 
 class PlotsDock;
 class SceneView;
+class StatusLabel;
 
 class ViewerWindow : public QMainWindow {
     Q_OBJECT
@@ -68,6 +69,7 @@ private:
     void fillRecentMenu();
     void loadPalette(const QString& path);
     void resetView();
+    void frameDrawn();
     void restoreSettings();
     void saveSettings() const;
 
@@ -86,7 +88,7 @@ private:
     QListWidget* legend_ = nullptr;
     QListWidget* filter_ = nullptr;
     PlotsDock* plots_ = nullptr;
-    QLabel* selectionLabel_ = nullptr;
+    StatusLabel* selectionLabel_ = nullptr;
     QPlainTextEdit* details_ = nullptr;
     QDockWidget* detailsDock_ = nullptr;
     QMenu* recentMenu_ = nullptr;

@@ -104,6 +104,14 @@ bool WatchedProgress::step(int percent)
     return goOn;
 }
 
+void WatchedProgress::breathe()
+{
+    window_.breathe();
+    ++breaths;
+    if (duringBreath)
+        duringBreath();
+}
+
 void TypeInto(QLineEdit* field, const QString& text)
 {
     field->setFocus();

@@ -91,18 +91,21 @@ public:
 
 // The progress window as the program uses it, recording each run's caption
 // and steps, with a click on "Cancel" while step `cancelDuring` runs (0:
-// never) and a hook in every step.
+// never) and a hook in every step and every breath.
 class WatchedProgress : public Progress {
 public:
     explicit WatchedProgress(TProgressForm& form, int cancelDuring = 0);
     void begin(const std::string& caption) override;
     bool step(int percent) override;
+    void breathe() override;
     void end() override { window_.end(); }
     void requestStop() override { window_.requestStop(); }
 
     std::vector<std::string> captions;
     int steps = 0;
     std::function<void(int)> duringStep;
+    int breaths = 0;  // while a run waited for its threads
+    std::function<void()> duringBreath;
 
 private:
     TProgressForm& form_;

@@ -9,18 +9,24 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+
+#include <cstdio>
+#include <random>
+#include <thread>
 
 using namespace rv::ui;
 using namespace rv::ui::test;
@@ -47,6 +53,20 @@ void CopyExample(Program& program)
     }
 }
 
+// Counts the paint events of the widget it watches.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 class MakeWindowTest : public QObject {
@@ -65,6 +85,7 @@ private slots:
     void bondStates_data();
     void bondStates();
     void badCountKeepsTheRest();
+    void setTextsShowTheirStart();
     void maskFileBox();
 
     void positionFilePreview_data();
@@ -76,6 +97,7 @@ private slots:
     void enterClicksMakeQZ();
     void makeRunGivesTheBytesOfQztool();
     void cancelledRunKeepsCompleteScenesAndBlocksASecondRun();
+    void longSceneKeepsTheProgressWindowAlive();
     void closingDuringARunAsks_data();
     void closingDuringARunAsks();
     void enterAtTheStopQuestionGoesOn();
@@ -317,6 +339,26 @@ void MakeWindowTest::badCountKeepsTheRest()
     QVERIFY(make.BondLength11Edit->isEnabled());
 }
 
+// A number or a name wider than its field that the program puts there shows
+// its start; what the user types keeps the cursor where the typing left it.
+void MakeWindowTest::setTextsShowTheirStart()
+{
+    Program program;
+    program.start();
+    TMakeQZTabSheet& make = program.make();
+    const QString longName = QStringLiteral("/a/folder/of/runs/with/a/long/name/trajectory.qz");
+    program.page().setText(rv::MakeField::NBond, "8000000");
+    program.page().setText(rv::MakeField::QZFile, longName.toStdString());
+    for (QLineEdit* field : {make.NBondEdit, make.QZFileEdit}) {
+        QVERIFY(field->fontMetrics().horizontalAdvance(field->text()) > field->width() / 2);
+        QCOMPARE(field->cursorPosition(), 0);
+    }
+    QCOMPARE(make.QZFileEdit->text(), longName);
+    TypeInto(make.NMol2Edit, "500");
+    QCOMPARE(make.NMol2Edit->cursorPosition(), 3);
+    QCOMPARE(make.NMolEdit->cursorPosition(), 0);
+}
+
 void MakeWindowTest::maskFileBox()
 {
     Program program;
@@ -525,6 +567,69 @@ void MakeWindowTest::cancelledRunKeepsCompleteScenesAndBlocksASecondRun()
     QCOMPARE(program.make().PosFileEdit->text(), QString::fromStdString(program.folder.path("lj-melt.dat")));
     rv::QZReader made(program.folder.path("lj-melt.qz"));
     QCOMPARE(made.header().NScene, 4);
+}
+
+// A scene that takes long on two threads: meanwhile the progress window
+// repaints, and a click on "Cancel" stops the run before the next scene.
+void MakeWindowTest::longSceneKeepsTheProgressWindowAlive()
+{
+    if (std::thread::hardware_concurrency() < 2)
+        QSKIP("one thread: the scenes are made where the window runs");
+    Program program;
+    // 600000 atoms a scene (molecules of three) at random in a cube, two
+    // scenes; the bond search and the reading take a few tenths of a second.
+    constexpr int Molecules = 200000, Atoms = 3 * Molecules;
+    program.folder.write("big.ini", "Mol. Type\r\nNum. of Mol. 1\r\nNum. of Mol. 2\r\nNum. of Scenes\r\nRegion Size\r\n"
+                                    "BondLength(1-1)=0.800\r\nBondLength(1-2)=0.800\r\nBondLength(2-2)=0.800\r\n");
+    QByteArray text = QByteArrayLiteral("3\n200000\n0\n2\n100.0\n");
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> coordinate(0, 100);
+    char line[64];
+    for (int a = 0; a < 2 * Atoms; ++a) {
+        const int n = std::snprintf(line, sizeof line, "%.3f %.3f %.3f\n", coordinate(random), coordinate(random),
+                                    coordinate(random));
+        text.append(line, n);
+    }
+    program.folder.write("big.dat", text);
+    program.start({program.folder.path("big.ini"), program.folder.path("big.dat")});
+    program.page().setText(rv::MakeField::NBond, "600000");
+    QCOMPARE(program.make().NMolEdit->text(), QString::number(Molecules));
+
+    TProgressForm& form = *program.windows->ProgressForm;
+    WatchedProgress progress(form);
+    program.main().setProgress(progress);
+    QElapsedTimer sceneOne;
+    qint64 sceneOneTook = 0;
+    int breathsInSceneOne = 0;
+    progress.duringStep = [&](int step) {
+        if (step == 1)
+            sceneOne.start();
+        if (step == 2) {
+            sceneOneTook = sceneOne.elapsed();
+            breathsInSceneOne = progress.breaths;
+        }
+    };
+    PaintCounter painted;
+    form.ProgressBar->installEventFilter(&painted);
+    int paintsAfterAnUpdate = 0;
+    progress.duringBreath = [&] {
+        if (progress.breaths == 1) {
+            painted.paints = 0;
+            form.ProgressBar->update();
+        } else if (progress.breaths == 2) {
+            paintsAfterAnUpdate = painted.paints;
+            QMetaObject::invokeMethod(form.CancelButton, "click", Qt::QueuedConnection);
+        }
+    };
+    program.make().MakeQZButton->click();
+
+    if (sceneOneTook < 150)
+        QSKIP(qPrintable(QString("the first scene took %1 ms here, less than 150").arg(sceneOneTook)));
+    QVERIFY2(breathsInSceneOne >= 2, qPrintable(QString("%1 breaths in %2 ms").arg(breathsInSceneOne).arg(sceneOneTook)));
+    QVERIFY(paintsAfterAnUpdate > 0);
+    QCOMPARE(progress.steps, 2);
+    QVERIFY(program.desktop.shell.opened.empty());
+    QCOMPARE(rv::QZReader(program.folder.path("big.qz")).header().NScene, 1);
 }
 
 void MakeWindowTest::closingDuringARunAsks_data()

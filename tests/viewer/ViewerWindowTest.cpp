@@ -8,20 +8,27 @@
 #include "qzformat/SceneTime.h"
 #include "viewer/PlotsDock.h"
 #include "viewer/SceneView.h"
+#include "viewer/StatusLabel.h"
 #include "viewer/ViewerWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QImage>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -112,19 +119,16 @@ private slots:
         QTest::keyClick(view, Qt::Key_End);
         QCOMPARE(sceneBox->value(), 3);
 
-        QLabel* selection = nullptr;
-        for (QLabel* label : window.findChildren<QLabel*>())
-            if (label->text().startsWith("Click an atom"))
-                selection = label;
-        QVERIFY(selection);
+        auto* selection = window.findChild<rv::view::StatusLabel*>();
+        QVERIFY(selection->fullText().startsWith("Click an atom"));
         const QPoint middle(view->width() / 2, view->height() / 2);
         QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, middle);
-        QVERIFY2(selection->text().startsWith("Atom 1,"), qPrintable(selection->text()));
+        QVERIFY2(selection->fullText().startsWith("Atom 1,"), qPrintable(selection->fullText()));
 
         // With the images on and the view along z, the sphere in front at
         // the middle is the image above atom 1; it stands for atom 1.
         QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
-        QVERIFY(selection->text().startsWith("Click an atom"));
+        QVERIFY(selection->fullText().startsWith("Click an atom"));
         QTest::keyClick(view, Qt::Key_P);
         QAction* images = nullptr;
         for (QAction* action : window.findChildren<QAction*>())
@@ -133,9 +137,89 @@ private slots:
         QVERIFY(images && images->isChecked());
         QTest::keyClick(view, Qt::Key_Z);
         QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, middle);
-        QVERIFY2(selection->text().startsWith("Atom 1,"), qPrintable(selection->text()));
+        QVERIFY2(selection->fullText().startsWith("Atom 1,"), qPrintable(selection->fullText()));
 
         QVERIFY(window.close());
+    }
+
+    // The file's description in the status bar has room beside the picked
+    // atoms' text, which stays in the bar too.
+    void statusMessageIsVisible()
+    {
+        OpenedWindow opened;
+        QVERIFY(opened.open());
+        QStatusBar* bar = opened.window.statusBar();
+        const QString message = bar->currentMessage();
+        QCOMPARE(message, QStringLiteral("3 scenes, 2 atoms, 0 bond records"));
+        auto* selection = bar->findChild<rv::view::StatusLabel*>();
+        QVERIFY(selection && selection->isVisible());
+        QTRY_COMPARE(selection->text(), selection->fullText());
+        QVERIFY2(selection->x() > bar->fontMetrics().horizontalAdvance(message),
+                 qPrintable(QString("the picked atoms' text starts at %1").arg(selection->x())));
+
+        // An atom's long description in a narrow window: shortened to half
+        // the bar, the whole of it in the tool tip.
+        QTest::mouseClick(opened.view, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(opened.view->width() / 2, opened.view->height() / 2));
+        opened.window.resize(500, 700);
+        QTRY_COMPARE(bar->width(), 500);
+        QTRY_VERIFY2(selection->x() > bar->fontMetrics().horizontalAdvance(message),
+                     qPrintable(QString("the picked atoms' text starts at %1").arg(selection->x())));
+        QTRY_VERIFY2(selection->text().startsWith("Atom 1,") && selection->text().endsWith(QChar(0x2026)),
+                     qPrintable(selection->text()));
+        QVERIFY(selection->toolTip().size() > selection->text().size());
+        QCOMPARE(bar->currentMessage(), message);
+    }
+
+    // Periodic images on: the view moves back until they are all in
+    // sight, looking the same way; off: the cell fills the view again.
+    void periodicImagesAreFramed()
+    {
+        OpenedWindow opened;
+        QVERIFY(opened.open());
+        rv::view::SceneView* view = opened.view;
+        for (QAction* action : opened.window.findChildren<QAction*>())
+            if (action->text() == "&Periodic Images" && action->isChecked())
+                QTest::keyClick(view, Qt::Key_P);  // kept on from an earlier test
+        QTest::keyClick(view, Qt::Key_Z);
+        const double cellDistance = view->camera().distance();
+        QTest::keyClick(view, Qt::Key_P);
+        QVERIFY2(view->camera().distance() > 2 * cellDistance, qPrintable(QString::number(view->camera().distance())));
+        QCOMPARE(view->camera().back().z, 1.0);
+        QTest::keyClick(view, Qt::Key_P);
+        QCOMPARE(view->camera().distance(), cellDistance);
+    }
+
+    // A file dropped is opened after the drop has returned: the message box
+    // about a file that cannot be read does not hold the drag's source.
+    void dropReturnsBeforeTheFileIsOpened()
+    {
+        rv::test::TempDir dir;
+        const std::string path = dir.file("broken.qz");
+        rv::test::WriteText(path, "not a QZ file");
+        rv::view::ViewerWindow window;
+        window.show();
+        bool returned = false, boxSeen = false, boxDuringDrop = false;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxSeen = true;
+                boxDuringDrop = !returned;
+                box->close();
+            }
+        });
+        closer.start(20);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &drop);
+        returned = true;
+        QVERIFY(drop.isAccepted());
+        QTRY_VERIFY_WITH_TIMEOUT(boxSeen, 5000);
+        QVERIFY(!boxDuringDrop);
     }
 
     // The picked atom gets a halo round it in the full picture, and keeps it
