@@ -1,6 +1,7 @@
 #include "qzformat/QZSceneFile.h"
 
 #include "common/Errors.h"
+#include "common/PrintableText.h"
 #include "qzformat/QZCodec.h"
 #include "qzformat/QZReader.h"
 
@@ -95,10 +96,14 @@ void QZSceneFile::readRecords(std::int64_t offset, std::span<Record> records, in
 QZSceneFile::QZSceneFile(std::string path)
     : path_(std::move(path)), fd_(::open(path_.c_str(), O_RDONLY | O_CLOEXEC))
 {
+    // The viewer and qztool stats say why a file cannot be opened; the file
+    // operations, which read through QZReader, call it no QZ file.
+    if (!fd_)
+        throw FileError(fmt::format("Cannot open the file {}: {}.", QuotedPath(path_), std::strerror(errno)));
     // The front is read through the same descriptor as the scenes, so both
     // come from one file even when another replaces it at the path meanwhile.
     FrontInput front(fd_.get());
-    std::istream in(fd_ ? &front : nullptr);  // not open: refused as not a QZ file
+    std::istream in(&front);
     const QZFront f = ReadQZFront(in, path_);
     width_ = f.width;
     header_ = f.header;

@@ -16,7 +16,8 @@ class QZSceneFile {
 public:
     // Opens the file, once, and reads signature, header and size table.
     // Refuses what QZReader refuses ("<path> is not QZ file!", a damaged
-    // header, a file ending inside its size table) with the same exceptions.
+    // header, a file ending inside its size table) with the same exceptions,
+    // but a file that cannot be opened with FileError and the system's reason.
     explicit QZSceneFile(std::string path);
     ~QZSceneFile();
     QZSceneFile(const QZSceneFile&) = delete;

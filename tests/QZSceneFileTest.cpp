@@ -166,7 +166,13 @@ TEST_F(QZSceneFileTest, DamagedAndForeignFilesAreRefusedLikeTheFileOperations)
     } catch (const Refusal& e) {
         EXPECT_EQ(std::string(e.what()), path + " is not QZ file!");
     }
-    EXPECT_THROW(QZSceneFile{dir.file("missing.qz")}, Refusal);
+    try {
+        QZSceneFile file(dir.file("missing.qz"));
+        FAIL();
+    } catch (const FileError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot open the file \"" + dir.file("missing.qz") + "\": No such file or directory.");
+    }
 
     test::MakeQZFile(path, QZWidth::QZ32, test::MakeHeader(0, 4, 0, 2));
     const auto bytes = test::ReadBytes(path);
