@@ -124,7 +124,7 @@ def test_incomplete_file_holds_its_complete_scenes(qz_files, tmp_path, width):
     ("empty.qz", b"", "is not QZ file!"),
     ("zero.qz", b"QZ-32 /Halvern-Ostrak Laborator\0" + bytes(100), "is not QZ file!"),
     ("short.qz", b"QZ-32 /Halvern-Ostrak Laboratory" + bytes(40), "ends inside its header"),
-    ("missing.qz", None, "is not QZ file!"),
+    ("missing.qz", None, "No such file or directory"),
 ])
 def test_damaged_files_raise_the_programs_sentence(tmp_path, name, content, message):
     path = tmp_path / name
