@@ -28,6 +28,7 @@ volatile std::sig_atomic_t gRunBegun = 0;  // a run's first step was taken
 void OnStopSignal(int signal)
 {
     if (gRunBegun == 0 && !OutputsOpen()) {
+        // A handler may only write: StopMessage's sentence, spelled out.
         const std::string_view said = signal == SIGINT    ? "Stopped by SIGINT.\n"
                                       : signal == SIGTERM ? "Stopped by SIGTERM.\n"
                                                           : "Stopped by SIGHUP.\n";

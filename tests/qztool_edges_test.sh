@@ -125,6 +125,25 @@ test_signals() {
         check "topos stopped: exit 143" -- status_is "$got" 143
         check "topos stopped: what the file holds" -- has "$WORK/err" "Stopped by SIGTERM; \"$WORK/t.dat\" holds the "
     fi
+    # A stopped import keeps the frames it read, and says how many.
+    awk 'BEGIN { for (f = 0; f < 2000; ++f) {
+        printf "ITEM: TIMESTEP\n%d\nITEM: NUMBER OF ATOMS\n500\nITEM: BOX BOUNDS pp pp pp\n0 20\n0 20\n0 20\n", f * 10
+        print "ITEM: ATOMS id x y z"
+        for (i = 1; i <= 500; ++i) printf "%d %.3f %.3f %.3f\n", i, (i * 7 % 200) / 10, (i * 13 % 200) / 10, f % 200 / 10 } }' \
+        >"$WORK/long.dump"
+    "$QZTOOL" import "$WORK/long.dump" -o "$WORK/i.dat" -q 2>"$WORK/err" &
+    pid=$!
+    sleep 0.1
+    kill -s TERM "$pid"
+    wait "$pid"
+    got=$?
+    if [ "$got" -ne 0 ]; then
+        check "import stopped: exit 143" -- status_is "$got" 143
+        local frames
+        frames=$(head -1 "$WORK/i.dat" | awk '{ print $4 }')
+        check "import stopped: what the file keeps" -- \
+            has "$WORK/err" "Stopped by SIGTERM; \"$WORK/i.dat\" keeps the $frames frames read before it."
+    fi
     # One signal ends a wait before the run began, one that would not end by
     # itself: a FIFO no one writes to, as input or output.
     mkfifo "$WORK/nobody.fifo"
