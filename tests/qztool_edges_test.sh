@@ -121,7 +121,8 @@ test_signals() {
     kill -s TERM "$pid"
     wait "$pid"
     local got=$?
-    if [ "$got" -ne 0 ]; then
+    # Signalled before qztool listened or its run began, it says nothing of the file.
+    if [ "$got" -ne 0 ] && [ -s "$WORK/err" ] && [ "$(cat "$WORK/err")" != "Stopped by SIGTERM." ]; then
         check "topos stopped: exit 143" -- status_is "$got" 143
         check "topos stopped: what the file holds" -- has "$WORK/err" "Stopped by SIGTERM; \"$WORK/t.dat\" holds the "
     fi
@@ -137,7 +138,12 @@ test_signals() {
     kill -s TERM "$pid"
     wait "$pid"
     got=$?
-    if [ "$got" -ne 0 ]; then
+    # A signal before qztool listened, or before the output exists (a slow
+    # build), keeps nothing to speak of.
+    if [ "$got" -ne 0 ] && { [ ! -s "$WORK/err" ] || [ "$(cat "$WORK/err")" = "Stopped by SIGTERM." ]; }; then
+        check "import stopped early: exit 143" -- status_is "$got" 143
+        check "import stopped early: no output" -- test ! -e "$WORK/i.dat"
+    elif [ "$got" -ne 0 ]; then
         check "import stopped: exit 143" -- status_is "$got" 143
         local frames
         frames=$(head -1 "$WORK/i.dat" | awk '{ print $4 }')
